@@ -1,0 +1,33 @@
+# System libraries, all from Debian's archive (scripts/bootstrap installs them).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(glm REQUIRED)
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
+pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
+find_package(CLI11 CONFIG REQUIRED)
+if(CITYGAME_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(CITYGAME_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
+
+# Recast/Detour: Debian ships plain libraries without CMake or pkg-config files.
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+find_library(RECAST_LIB Recast REQUIRED)
+find_library(DETOUR_LIB Detour REQUIRED)
+find_library(DETOUR_CROWD_LIB DetourCrowd REQUIRED)
+add_library(citygame_recast INTERFACE)
+target_include_directories(citygame_recast SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
+target_link_libraries(citygame_recast INTERFACE ${DETOUR_CROWD_LIB} ${DETOUR_LIB} ${RECAST_LIB})
+
+# stb (libstb-dev): headers plus one compiled library holding the implementations.
+find_path(STB_INCLUDE_DIR stb_truetype.h PATH_SUFFIXES stb REQUIRED)
+find_library(STB_LIB stb REQUIRED)
+add_library(citygame_stb INTERFACE)
+target_include_directories(citygame_stb SYSTEM INTERFACE ${STB_INCLUDE_DIR})
+target_link_libraries(citygame_stb INTERFACE ${STB_LIB})

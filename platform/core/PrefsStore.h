@@ -1,0 +1,60 @@
+#pragma once
+// The persistent key-value store on SQLite. Reads see pending writes at
+// once; Flush() commits every pending write in one transaction and is
+// durable when it returns (WAL journal, synchronous FULL). Keys and values
+// are always bound as statement parameters. A file that cannot be opened or
+// read as a store is moved aside and replaced by an empty store, with one
+// log line; the game goes on.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace platform::core {
+
+class PrefsStore {
+ public:
+  // Opens or creates the store file; creates missing parent folders.
+  explicit PrefsStore(std::string path);
+  ~PrefsStore();
+  PrefsStore(const PrefsStore&) = delete;
+  PrefsStore& operator=(const PrefsStore&) = delete;
+
+  // A value of another type than asked for reads as the default.
+  int GetInt(std::string_view key, int defaultValue = 0) const;
+  float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+  std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+  void SetInt(std::string_view key, int value);
+  void SetFloat(std::string_view key, float value);
+  void SetString(std::string_view key, std::string_view value);
+  bool HasKey(std::string_view key) const;
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+
+  // Commits all pending writes atomically. False (with a log line) if the
+  // commit failed; the pending writes are then kept for the next flush.
+  bool Flush();
+  bool hasPendingWrites() const;
+  const std::string& path() const { return path_; }
+
+ private:
+  using Value = std::variant<int, float, std::string>;
+  // The SQLite connection and its prepared statements (defined in the .cpp).
+  struct Connection;
+
+  void Open();
+  void Put(std::string_view key, std::optional<Value> value);
+  std::optional<Value> Lookup(std::string_view key) const;
+  std::optional<Value> ReadStored(std::string_view key) const;
+
+  std::string path_;
+  std::unique_ptr<Connection> db_;  // empty: kept in memory only (logged once)
+  bool clearAll_ = false;           // a DeleteAll is pending
+  // Writes not yet committed, by key; an empty value deletes the key.
+  std::map<std::string, std::optional<Value>, std::less<>> pending_;
+  mutable bool readErrorLogged_ = false;
+};
+
+}  // namespace platform::core

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "tests/platform/core/Recorder.h"
+#include "tests/support/TestWorld.h"
+
+using namespace platform;
+using namespace platform::core;
+using testing_support::HookJournal;
+using testing_support::Recorder;
+
+namespace {
+
+class Scheduling : public testing_support::TestWorld {
+ protected:
+  Recorder& MakeRecorder(const char* name = "r") { return GameObject::Create(name).AddComponent<Recorder>(j, name); }
+  // Unscaled seconds until the first "r.ping", stepping 10 ms frames.
+  double SecondsUntilPing(double limit) {
+    double start = Time::unscaledTime();
+    while (Time::unscaledTime() - start < limit) {
+      Step(1, 0.01f);
+      if (j.Count("r.ping") > 0) return Time::unscaledTime() - start;
+    }
+    return -1;
+  }
+  HookJournal j;
+};
+
+TEST_F(Scheduling, DelaysCountGameTime) {
+  struct Case {
+    float scale;
+    double expected;  // real seconds until a 1 s call, or -1 for never
+  };
+  for (Case c : {Case{1.0f, 1.0}, Case{0.25f, 4.0}, Case{0.0f, -1}}) {
+    j.lines.clear();
+    Time::SetTimeScale(c.scale);
+    auto& r = MakeRecorder();
+    r.Invoke("Ping", 1.0f);
+    double took = SecondsUntilPing(6.0);
+    if (c.expected < 0)
+      EXPECT_LT(took, 0) << "scale " << c.scale;
+    else
+      EXPECT_NEAR(took, c.expected, 0.011) << "scale " << c.scale;
+    engine().DestroyImmediate(r.gameObject());
+  }
+}
+
+TEST_F(Scheduling, RepeatingCallsKeepTheirPeriodAndStopWhenCancelled) {
+  auto& r = MakeRecorder();
+  r.InvokeRepeating("Ping", 0.5f, 0.25f);
+  EXPECT_TRUE(r.IsInvoking("Ping"));
+  StepSeconds(1.505, 0.01f);  // 0.5, 0.75, 1.0, 1.25, 1.5
+  EXPECT_EQ(j.Count("r.ping"), 5);
+  r.CancelInvoke("Ping");
+  EXPECT_FALSE(r.IsInvoking("Ping"));
+  StepSeconds(1.0, 0.01f);
+  EXPECT_EQ(j.Count("r.ping"), 5);
+}
+
+TEST_F(Scheduling, LongFrameCatchesUpRepeatingCalls) {
+  auto& r = MakeRecorder();
+  r.InvokeRepeating("Ping", 0.1f, 0.1f);
+  Step(1, 0.3f);
+  EXPECT_EQ(j.Count("r.ping"), 3);
+}
+
+TEST_F(Scheduling, CancelAllAndUnknownNames) {
+  auto& r = MakeRecorder();
+  r.Invoke("Ping", 0.1f);
+  r.InvokeRepeating("Ping", 0.2f, 1.0f);
+  EXPECT_TRUE(r.IsInvoking());
+  r.CancelInvoke();
+  EXPECT_FALSE(r.IsInvoking());
+  r.Invoke("NoSuchMethod", 0.1f);
+  EXPECT_TRUE(log.Contains("Recorder has no method named NoSuchMethod"));
+  EXPECT_FALSE(r.IsInvoking());
+  StepSeconds(1.0);
+  EXPECT_EQ(j.Count("r.ping"), 0);
+}
+
+TEST_F(Scheduling, CallsRunWhileInactiveAndDieWithTheirComponent) {
+  auto& a = MakeRecorder("a");
+  a.Invoke("Ping", 0.1f);
+  a.gameObject().SetActive(false);
+  auto& b = MakeRecorder("b");
+  b.Invoke("Ping", 0.1f);
+  engine().Destroy(b);
+  StepSeconds(0.5);
+  EXPECT_EQ(j.Count("a.ping"), 1);
+  EXPECT_EQ(j.Count("b.ping"), 0);
+}
+
+TEST_F(Scheduling, ACallMadeDuringThePassWaitsForTheNextFrame) {
+  struct Chain : Component {
+    int calls = 0;
+    static void Describe(TypeBuilder<Chain>& t) { t.Method("Again", &Chain::Again); }
+    void Again() {
+      ++calls;
+      Invoke("Again", 0.0f);
+    }
+  };
+  auto& c = GameObject::Create("c").AddComponent<Chain>();
+  c.Invoke("Again", 0.0f);
+  Step(3);
+  EXPECT_EQ(c.calls, 3);
+}
+
+TEST_F(Scheduling, SendMessageReachesEveryComponentWithTheMethod) {
+  auto& o = GameObject::Create("Target");
+  o.AddComponent<Recorder>(j, "one");
+  o.AddComponent<Recorder>(j, "two");
+  EXPECT_TRUE(SendMessage("Target", "Ping", "x"));
+  EXPECT_EQ(j.Count("one.ping") + j.Count("two.ping"), 2);
+  EXPECT_FALSE(SendMessage("Nobody", "Ping", ""));
+  EXPECT_FALSE(SendMessage("Target", "Pong", ""));
+}
+
+}  // namespace
