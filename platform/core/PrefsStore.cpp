@@ -2,8 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <cmath>
-#include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -337,7 +335,8 @@ bool PrefsStore::Flush() {
 
   int rc = db_->Run(db_->begin);
   if (rc == SQLITE_OK && clearAll_) rc = db_->Run(db_->eraseAll);
-  for (auto it = pending_.begin(); rc == SQLITE_OK && it != pending_.end(); ++it) rc = db_->Write(it->first, it->second);
+  for (auto it = pending_.begin(); rc == SQLITE_OK && it != pending_.end(); ++it)
+    rc = db_->Write(it->first, it->second);
   if (rc == SQLITE_OK) rc = db_->Run(db_->commit);
   if (rc != SQLITE_OK) {
     std::string why = db_->Error();

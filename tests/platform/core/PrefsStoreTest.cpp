@@ -115,6 +115,16 @@ TEST_F(PrefsStoreTest, TypedValuesSurviveReopenInNewFolders) {
   EXPECT_FALSE(reopened.HasKey("never set"));
   EXPECT_EQ(reopened.GetInt("never set", 9), 9);
   EXPECT_TRUE(log.lines().empty());
+
+  // The journal mode is kept in the file, so any connection can read it.
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(raw, "PRAGMA journal_mode", -1, &stmt, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "wal");
+  sqlite3_finalize(stmt);
+  sqlite3_close(raw);
 }
 
 TEST_F(PrefsStoreTest, AnotherTypeReplacesTheOldOne) {
