@@ -1,0 +1,38 @@
+#pragma once
+// The game's shell: makes the engine, registers the content, opens the boot
+// scene and runs frames until the run's bound, a quit request or the window
+// closes. Headless runs step a fixed 1/60 s so they are reproducible.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/core/Engine.h"
+
+namespace app {
+
+struct RunOptions {
+  bool headless = false;
+  std::optional<int64_t> frames;
+  std::optional<double> seconds;
+  uint64_t seed = 1;
+  std::string dataDir;
+  int startScene = 0;
+};
+
+class GameApp {
+ public:
+  explicit GameApp(RunOptions options);
+  ~GameApp();
+  // Returns the process exit code.
+  int Run();
+
+ private:
+  bool ShouldStop() const;
+  int RunHeadless();
+
+  RunOptions options_;
+  std::unique_ptr<platform::core::Engine> engine_;
+};
+
+}  // namespace app

@@ -1,0 +1,23 @@
+// citygame: the desktop and headless entry point. Parses the command line and
+// hands over to GameApp.
+#include <CLI/CLI.hpp>
+
+#include "app/GameApp.h"
+
+int main(int argc, char** argv) {
+  CLI::App cli{"citygame - a first-person open-world city action game"};
+  app::RunOptions options;
+  int64_t frames = 0;
+  double seconds = 0;
+  cli.add_flag("--headless", options.headless, "Run without window, GL or audio device");
+  auto* framesOpt = cli.add_option("--frames", frames, "Stop after this many frames")->check(CLI::PositiveNumber);
+  auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop after this many seconds")->check(CLI::PositiveNumber);
+  cli.add_option("--seed", options.seed, "Seed of the game's random generator");
+  cli.add_option("--data-dir", options.dataDir, "Folder for saved progress and caches (or set CITYGAME_DATA_DIR)");
+  cli.add_option("--scene", options.startScene, "Start at this build index (development)");
+  CLI11_PARSE(cli, argc, argv);
+  if (framesOpt->count()) options.frames = frames;
+  if (secondsOpt->count()) options.seconds = seconds;
+  app::GameApp game(options);
+  return game.Run();
+}

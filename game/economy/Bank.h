@@ -1,0 +1,28 @@
+#pragma once
+// The money balance, in whole units. A new bank holds 100 until the
+// inventory replaces it with the stored balance on its first frame.
+// Hooks: OnCreate (Instance).
+#include "platform/core/Component.h"
+#include "platform/core/ComponentType.h"
+#include "platform/core/Ref.h"
+
+namespace game::economy {
+
+class Bank : public platform::core::Component {
+ public:
+  static void Describe(platform::core::TypeBuilder<Bank>& t) { t.Name("Bank"); }
+  static Bank* Instance() { return instance_.get(); }
+
+  int MyMoney = 100;
+
+  void OnCreate() override { instance_ = platform::core::RefTo(this); }
+  // Adds to the balance; the caller refreshes the money label.
+  void CollectMoney(int amount) { MyMoney += amount; }
+  // Takes from the balance and refreshes the money label.
+  void DeductMoney(int money);
+
+ private:
+  static platform::core::Ref<Bank> instance_;
+};
+
+}  // namespace game::economy

@@ -1,0 +1,31 @@
+#pragma once
+// The city's heads-up display: shows the game's state on the HUD widgets and
+// carries the button handlers. Hooks: OnCreate (Instance), OnFirstFrame.
+#include "platform/core/Component.h"
+#include "platform/core/ComponentType.h"
+#include "platform/core/Ref.h"
+
+namespace platform::ui {
+class Label;
+}
+
+namespace game::ui {
+
+class UIManager : public platform::core::Component {
+ public:
+  static void Describe(platform::core::TypeBuilder<UIManager>& t) { t.Name("UIManager"); }
+  static UIManager* Instance() { return instance_.get(); }
+
+  platform::core::Ref<platform::ui::Label> moneyText;
+
+  void OnCreate() override { instance_ = platform::core::RefTo(this); }
+  void OnFirstFrame() override;
+
+  // The balance as plain digits followed by "$".
+  void UpdateMoneyText();
+
+ private:
+  static platform::core::Ref<UIManager> instance_;
+};
+
+}  // namespace game::ui

@@ -1,0 +1,69 @@
+#include "game/localisation/Localizator.h"
+#include "game/localisation/StringTables.h"
+#include "platform/xml/XmlDocument.h"
+
+#include "tests/support/TestWorld.h"
+
+#include <set>
+#include <string>
+
+namespace {
+
+using game::localisation::DeviceLanguage;
+using game::localisation::Localizator;
+using game::localisation::StringTableText;
+using platform::xml::XmlDocument;
+using platform::xml::XmlTable;
+
+class StringTablesTest : public testing_support::TestWorld {
+ protected:
+  StringTablesTest() {
+    Localizator::Forget();
+    game::localisation::RegisterStringTables(engine());
+  }
+  ~StringTablesTest() override { Localizator::Forget(); }
+};
+
+TEST_F(StringTablesTest, TheShippedTablesImportAndHoldTheKeysTheCodeUses) {
+  EXPECT_EQ(Localizator::GetString("SOLD", DeviceLanguage::English), "SOLD");
+  EXPECT_EQ(Localizator::LastImportFailure(), "");
+  std::vector<std::string> keys{"Game Saved", "HeadShot", "over Million  ", "GunShopCostTitle", "SOLD"};
+  for (auto k : game::localisation::kPraiseKeys) keys.emplace_back(k);
+  for (const std::string& key : keys) {
+    for (DeviceLanguage l : {DeviceLanguage::English, DeviceLanguage::Chinese}) {
+      EXPECT_TRUE(Localizator::HasString(key, l)) << key;
+      EXPECT_EQ(Localizator::GetString(key, l).rfind("String '", 0), std::string::npos) << key;
+    }
+  }
+  EXPECT_EQ(Localizator::GetString("GunShopCostTitle", DeviceLanguage::English), "Cost: {0}$");
+  EXPECT_NE(Localizator::GetString("GunShopCostTitle", DeviceLanguage::Chinese).find("{0}"), std::string::npos);
+  EXPECT_EQ(Localizator::GetString("SOLD", DeviceLanguage::Chinese), "已售出");
+}
+
+TEST_F(StringTablesTest, EveryLineOfBothFilesHasAKeyAndBothLanguagesOnce) {
+  std::set<std::string> seen;
+  for (const char* file : {"loc", "user_loc"}) {
+    XmlDocument doc;
+    ASSERT_TRUE(doc.Load(StringTableText(file))) << file << ": " << doc.error();
+    const XmlTable* text = doc.root().LastChild("body")->LastChild("Text");
+    ASSERT_NE(text, nullptr) << file;
+    const auto* lines = text->GetList("Line");
+    ASSERT_NE(lines, nullptr) << file;
+    for (size_t i = 0; i < lines->size(); ++i) {
+      const XmlTable& line = lines->at(i);
+      const std::string* key = line.Attribute("text");
+      ASSERT_NE(key, nullptr) << file << " line " << i;
+      EXPECT_TRUE(seen.insert(*key).second) << "duplicate key " << *key;
+      for (const char* tag : {"en", "cn"}) {
+        const auto* children = line.GetList(tag);
+        ASSERT_TRUE(children && children->size() == 1) << *key << " " << tag;
+        EXPECT_FALSE(children->at(0).text().empty()) << *key << " " << tag;
+      }
+    }
+  }
+  EXPECT_EQ(Localizator::KeyCount(), 0u);  // nothing imported yet
+  Localizator::Init();
+  EXPECT_EQ(Localizator::KeyCount(), seen.size());
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#include "platform/xml/XmlDepthScan.h"
+#include "platform/xml/XmlDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using platform::xml::XmlDocument;
+using platform::xml::XmlList;
+using platform::xml::XmlTable;
+
+std::string Nested(int depth, const std::string& inner = "x") {
+  std::string s;
+  for (int i = 0; i < depth; ++i) s += "<e>";
+  s += inner;
+  for (int i = 0; i < depth; ++i) s += "</e>";
+  return s;
+}
+
+TEST(XmlDocument, ElementsBecomeTablesOfNameTextAttributesAndChildLists) {
+  XmlDocument doc;
+  ASSERT_TRUE(doc.Load(R"(<root id="7" kind='a &amp; b'>before<item n="1"/><other/><item n="2">two</item></root>)"))
+      << doc.error();
+  const XmlTable* root = doc.root().LastChild("root");
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->name(), "root");
+  EXPECT_EQ(*root->GetString("_text"), "before");
+  EXPECT_EQ(*root->GetString("@id"), "7");
+  EXPECT_EQ(*root->Attribute("kind"), "a & b");
+  // One entry per child name, holding the children in document order.
+  const XmlList* items = root->GetList("item");
+  ASSERT_NE(items, nullptr);
+  ASSERT_EQ(items->size(), 2u);
+  EXPECT_EQ(*items->at(0).Attribute("n"), "1");
+  EXPECT_EQ(items->at(1).text(), "two");
+  EXPECT_EQ((std::vector<std::string>{"_name", "_text", "@id", "@kind", "item", "other"}), root->entryNames());
+  // A lookup of the other kind finds nothing.
+  EXPECT_EQ(root->GetList("@id"), nullptr);
+  EXPECT_EQ(root->GetString("item"), nullptr);
+  EXPECT_EQ(root->GetList("missing"), nullptr);
+}
+
+TEST(XmlDocument, TakingFromAListTakesTheLastAndRemovesIt) {
+  XmlDocument doc;
+  ASSERT_TRUE(doc.Load("<r><a>1</a><a>2</a><a>3</a></r>"));
+  XmlList* list = doc.root().LastChild("r")->GetList("a");
+  ASSERT_NE(list, nullptr);
+  std::string order;
+  while (!list->empty()) order += list->TakeLast()->text();
+  EXPECT_EQ(order, "321");
+  EXPECT_EQ(list->TakeLast(), nullptr);
+}
+
+TEST(XmlDocument, TextsReachTheTableAsWritten) {
+  XmlDocument doc;
+  ASSERT_TRUE(
+      doc.Load("<?xml version=\"1.0\"?>\n<!-- note --><r k=\"over Million  \">"
+               "<a>  spaced  </a><b> </b><c><![CDATA[<raw> & ]]></c><d>&#x4EF7;&lt;{0}&gt;</d>"
+               "<e>价格：{0}$</e><f/></r>"))
+      << doc.error();
+  const XmlTable* r = doc.root().LastChild("r");
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(*r->Attribute("k"), "over Million  ");
+  EXPECT_EQ(r->LastChild("a")->text(), "  spaced  ");
+  EXPECT_EQ(r->LastChild("b")->text(), " ");
+  EXPECT_EQ(r->LastChild("c")->text(), "<raw> & ");
+  EXPECT_EQ(r->LastChild("d")->text(), "价<{0}>");
+  EXPECT_EQ(r->LastChild("e")->text(), "价格：{0}$");
+  EXPECT_EQ(r->LastChild("f")->text(), "");
+  // A byte-order mark is skipped, line breaks become "\n", unknown entities stay as written.
+  ASSERT_TRUE(doc.Load("\xEF\xBB\xBF<!DOCTYPE r [<!ENTITY e \"boom\">]><r>a\r\nb &e;</r>")) << doc.error();
+  EXPECT_EQ(doc.root().LastChild("r")->text(), "a\nb &e;");
+}
+
+TEST(XmlDocument, SeveralTopLevelElementsAreKeptInOrder) {
+  XmlDocument doc;
+  ASSERT_TRUE(doc.Load("<body n=\"1\"/><body n=\"2\"/>")) << doc.error();
+  EXPECT_EQ(*doc.root().LastChild("body")->Attribute("n"), "2");
+  EXPECT_EQ(doc.root().GetList("body")->size(), 2u);
+}
+
+TEST(XmlDocument, UnreadableTextFailsWithAReasonAndAnEmptyRoot) {
+  for (const char* bad : {"", "   ", "<a><b></a>", "<a", "no markup", "<a x=1/>", "<a></a></a>"}) {
+    XmlDocument doc;
+    EXPECT_FALSE(doc.Load(bad)) << bad;
+    EXPECT_FALSE(doc.ok());
+    EXPECT_FALSE(doc.error().empty()) << bad;
+    EXPECT_TRUE(doc.root().entryNames().empty()) << bad;
+  }
+}
+
+TEST(XmlDocument, NestingDeeperThanTheLimitIsRefusedBeforeParsing) {
+  XmlDocument doc;
+  EXPECT_TRUE(doc.Load(Nested(XmlDocument::kDefaultMaxDepth))) << doc.error();
+  EXPECT_FALSE(doc.Load(Nested(XmlDocument::kDefaultMaxDepth + 1)));
+  EXPECT_NE(doc.error().find("deeper than 64"), std::string::npos) << doc.error();
+  // A million levels: refused by the scan, which stops at the limit.
+  EXPECT_FALSE(doc.Load(Nested(1000000)));
+  EXPECT_TRUE(doc.root().entryNames().empty());
+  // Unclosed tags count too.
+  EXPECT_FALSE(doc.Load(std::string(100000, '<') + "a"));
+  std::string unclosed;
+  for (int i = 0; i < 200; ++i) unclosed += "<a>";
+  EXPECT_FALSE(doc.Load(unclosed));
+  EXPECT_NE(doc.error().find("deeper"), std::string::npos);
+}
+
+TEST(XmlDepthScan, TagsHiddenInCommentsCdataAndAttributesDoNotCount) {
+  std::string hidden = "<!--" + Nested(100) + "--><r a=\"<b><c>\"><![CDATA[<d><e>]]><?pi <f>?><s/></r>";
+  auto scan = platform::xml::ScanXmlDepth(hidden, 64);
+  EXPECT_FALSE(scan.exceeded);
+  EXPECT_EQ(scan.maxDepth, 2);
+  XmlDocument doc;
+  EXPECT_TRUE(doc.Load(hidden)) << doc.error();
+  // A doctype with an internal subset is skipped as a whole.
+  auto dt = platform::xml::ScanXmlDepth("<!DOCTYPE r [<!ELEMENT r ANY><!-- <x> -->]><r><a/></r>", 64);
+  EXPECT_EQ(dt.maxDepth, 2);
+}
+
+}  // namespace
