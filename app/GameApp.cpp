@@ -1,6 +1,18 @@
 #include "app/GameApp.h"
 
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+
+#include "app/FrameBridges.h"
 #include "content/Content.h"
+#include "platform/host/DesktopHost.h"
+#include "platform/host/Host.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/SdlInputBackend.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Window.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/core/Device.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -15,7 +27,13 @@ GameApp::GameApp(RunOptions options) : options_(std::move(options)) {
   engineOptions.dataDir = options_.dataDir;
   engineOptions.headless = options_.headless;
   engine_ = std::make_unique<platform::core::Engine>(engineOptions);
-  content::RegisterContent(*engine_);
+  content::ContentSettings settings;
+  settings.language = options_.language;
+  content::RegisterContent(*engine_, settings);
+
+  platform::host::DesktopHostSettings hostSettings;
+  hostSettings.rewardMode = platform::host::ParseRewardMode(options_.adReward).value_or(hostSettings.rewardMode);
+  platform::host::Host::Current().Install(std::make_unique<platform::host::DesktopHost>(*engine_, hostSettings));
 }
 
 GameApp::~GameApp() = default;
@@ -33,13 +51,82 @@ int GameApp::Run() {
     Log::Line("There is no scene with build index " + std::to_string(options_.startScene));
     return 2;
   }
-  engine_->LoadScene(options_.startScene);
+  if (!options_.headless) {
+    int code = 0;
+    if (RunWindowed(code)) return code;
+    Log::Line("No window could be opened; running headless");
+  }
   return RunHeadless();
 }
 
 int GameApp::RunHeadless() {
   constexpr float kStep = 1.0f / 60.0f;
+  engine_->System<platform::input::InputSystem>().UseScripted();
+  engine_->LoadScene(options_.startScene);
   while (!ShouldStop()) engine_->Step(kStep);
+  return Finish();
+}
+
+bool GameApp::RunWindowed(int& exitCode) {
+  using namespace platform;
+  if (!render::Window::DisplayAvailable()) return false;
+  auto window = render::Window::Create("City", options_.width, options_.height);
+  if (!window) return false;
+  SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_SENSOR);
+
+  auto& device = engine_->device();
+  auto syncSize = [&] {
+    auto size = window->drawableSize();
+    device.screenWidth = size.width;
+    device.screenHeight = size.height;
+  };
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) == 0) device.nativeResolution = {mode.w, mode.h, mode.refresh_rate};
+  device.systemMemoryMB = SDL_GetSystemRAM();
+  device.onResolutionRequest = [&](int w, int h, bool full) {
+    window->SetSize(w, h, full);
+    syncSize();
+  };
+  device.onOpenUrl = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
+  syncSize();
+
+  auto& input = engine_->System<input::InputSystem>();
+  auto& sdlInput = input.UseSdl();
+  sdlInput.OpenSensors();
+  engine_->System<ui::UiSystem>();
+  engine_->System<PointerFeed>();
+  engine_->System<OverlayFeed>();
+  engine_->System<render::RenderSystem>().AttachWindow(window.get());
+  engine_->LoadScene(options_.startScene);
+
+  uint64_t last = SDL_GetPerformanceCounter();
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  bool running = true;
+  while (running && !ShouldStop()) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      if (event.type == SDL_QUIT) running = false;
+      if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) syncSize();
+      sdlInput.HandleEvent(&event);
+    }
+    uint64_t now = SDL_GetPerformanceCounter();
+    float dt = static_cast<float>(static_cast<double>(now - last) / frequency);
+    last = now;
+    engine_->Step(std::clamp(dt, 0.0f, 0.25f));
+    window->Swap();
+  }
+  if (!options_.screenshot.empty()) {
+    if (engine_->System<render::RenderSystem>().SaveScreenshot(options_.screenshot))
+      Log::Line("Screenshot written to " + options_.screenshot);
+    else
+      exitCode = 1;
+  }
+  device.onResolutionRequest = nullptr;
+  exitCode = std::max(exitCode, Finish());
+  return true;
+}
+
+int GameApp::Finish() {
   Log::Line("Run ended in scene " + std::to_string(engine_->activeSceneIndex()) + " (" +
             engine_->activeSceneName() + ") after " + std::to_string(engine_->time().frameCount) + " frames");
   engine_->FlushPrefs();

@@ -18,6 +18,13 @@ struct RunOptions {
   uint64_t seed = 1;
   std::string dataDir;
   int startScene = 0;
+  std::string language = "en";
+  int width = 1280;
+  int height = 720;
+  // How the desktop host answers rewarded adverts: "now", "countdown", "never".
+  std::string adReward = "now";
+  // Written from the last frame of a windowed run.
+  std::string screenshot;
 };
 
 class GameApp {
@@ -30,6 +37,9 @@ class GameApp {
  private:
   bool ShouldStop() const;
   int RunHeadless();
+  // False when no window could be opened (the caller then runs headless).
+  bool RunWindowed(int& exitCode);
+  int Finish();
 
   RunOptions options_;
   std::unique_ptr<platform::core::Engine> engine_;

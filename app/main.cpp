@@ -15,6 +15,13 @@ int main(int argc, char** argv) {
   cli.add_option("--seed", options.seed, "Seed of the game's random generator");
   cli.add_option("--data-dir", options.dataDir, "Folder for saved progress and caches (or set CITYGAME_DATA_DIR)");
   cli.add_option("--scene", options.startScene, "Start at this build index (development)");
+  cli.add_option("--width", options.width, "Window width")->check(CLI::Range(320, 7680));
+  cli.add_option("--height", options.height, "Window height")->check(CLI::Range(240, 4320));
+  cli.add_option("--screenshot", options.screenshot, "Write the last frame to this PNG file (needs a window)");
+  cli.add_option("--ad-reward", options.adReward, "How adverts reward on the desktop: now, countdown or never")
+      ->check(CLI::IsMember({"now", "countdown", "never"}));
+  cli.add_option("--language", options.language, "Language of the game's texts: en or zh")
+      ->check(CLI::IsMember({"en", "zh", "English", "Chinese"}));
   CLI11_PARSE(cli, argc, argv);
   if (framesOpt->count()) options.frames = frames;
   if (secondsOpt->count()) options.seconds = seconds;

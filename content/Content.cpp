@@ -1,11 +1,19 @@
 #include "content/Content.h"
 
 #include "content/scenes/Scenes.h"
+#include "game/localisation/StringTables.h"
 #include "platform/core/Engine.h"
 
 namespace content {
+namespace {
+ContentSettings current;
+}
 
-void RegisterContent(platform::core::Engine& engine) {
+const ContentSettings& CurrentSettings() { return current; }
+
+void RegisterContent(platform::core::Engine& engine, const ContentSettings& settings) {
+  current = settings;
+  game::localisation::RegisterStringTables(engine);
   engine.RegisterScene(0, "Boot", [] { BuildBootScene(); });
   engine.RegisterScene(2, "Menu", [] { BuildMenuScene(); });
   engine.RegisterScene(3, "City", [] { BuildCityScene(); });

@@ -1,12 +1,23 @@
 #pragma once
 // Registers everything a scene designer made: the scenes by build index, the
 // templates and the text resources.
+#include <string>
+
 namespace platform::core {
 class Engine;
 }
 
 namespace content {
 
-void RegisterContent(platform::core::Engine& engine);
+// Choices the player makes outside the game (command line, settings file)
+// that the scenes place into the world.
+struct ContentSettings {
+  // The language set on the boot scene's language selector: "en" or "zh".
+  std::string language = "en";
+};
+
+void RegisterContent(platform::core::Engine& engine, const ContentSettings& settings = {});
+// The settings the scenes of the current run were registered with.
+const ContentSettings& CurrentSettings();
 
 }  // namespace content

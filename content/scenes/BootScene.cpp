@@ -1,7 +1,9 @@
 // Build index 0: the boot object (kept across loads) with the scene flow's
 // managers and the loading screen below it.
+#include "content/Content.h"
 #include "content/scenes/Scenes.h"
 #include "content/ui/UiKit.h"
+#include "game/localisation/LanguageSelector.h"
 #include "game/world/DDOL.h"
 #include "game/world/Loader.h"
 #include "game/world/ProgressManager.h"
@@ -15,6 +17,10 @@ using namespace platform;
 using namespace platform::core;
 
 void BuildBootScene() {
+  using game::localisation::LanguageSelector;
+  auto& selector = GameObject::Create("LanguageSelector").AddComponent<LanguageSelector>();
+  selector.language = game::localisation::ParseLanguage(CurrentSettings().language).value_or(LanguageSelector::English);
+
   auto& boot = GameObject::Create("Boot");
   boot.AddComponent<game::world::DDOL>();
   boot.AddComponent<game::world::ProgressManager>();

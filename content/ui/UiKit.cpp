@@ -5,6 +5,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Shapes.h"
 
 namespace content::ui {
 
@@ -37,6 +38,10 @@ platform::ui::Image& Panel(const std::string& name, Transform* parent, Anchors a
   return img;
 }
 
+void Rounded(platform::ui::Image& image, int radius) {
+  image.SetSliced(platform::ui::Shapes::RoundedPanel(radius), platform::ui::Shapes::RoundedPanelBorder(radius));
+}
+
 platform::ui::Label& Text(const std::string& name, Transform* parent, Anchors anchors, Vec2 position, Vec2 size,
                           const std::string& text, float fontSize, Vec4 color) {
   auto& label = Rect(name, parent, anchors, position, size).AddComponent<platform::ui::Label>();
@@ -49,8 +54,12 @@ platform::ui::Label& Text(const std::string& name, Transform* parent, Anchors an
 platform::ui::Button& TextButton(const std::string& name, Transform* parent, Anchors anchors, Vec2 position,
                                  Vec2 size, const std::string& text, Vec4 color) {
   auto& bg = Panel(name, parent, anchors, position, size, color);
+  Rounded(bg, 24);
   auto& button = bg.gameObject().AddComponent<platform::ui::Button>();
-  Text(name + "Label", &bg.transform(), kStretch, {0, 0}, {0, 0}, text, size.y * 0.45f, {0.08f, 0.08f, 0.1f, 1});
+  auto& label = Text(name + "Label", &bg.transform(), kStretch, {0, 0}, {0, 0}, text, size.y * 0.42f,
+                     {0.08f, 0.08f, 0.1f, 1});
+  label.alignment = platform::ui::TextAnchor::MiddleCenter;
+  label.bold = true;
   return button;
 }
 

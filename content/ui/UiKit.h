@@ -32,6 +32,8 @@ platform::core::GameObject& Rect(const std::string& name, platform::core::Transf
                                  platform::Vec2 position, platform::Vec2 size);
 platform::ui::Image& Panel(const std::string& name, platform::core::Transform* parent, Anchors anchors,
                            platform::Vec2 position, platform::Vec2 size, platform::Vec4 color);
+// Gives a panel rounded corners of `radius` reference pixels.
+void Rounded(platform::ui::Image& image, int radius);
 platform::ui::Label& Text(const std::string& name, platform::core::Transform* parent, Anchors anchors,
                           platform::Vec2 position, platform::Vec2 size, const std::string& text, float fontSize,
                           platform::Vec4 color = {1, 1, 1, 1});

@@ -7,11 +7,11 @@
 
 namespace platform::core {
 namespace {
-uint64_t NextStamp() {
-  static uint64_t counter = 0;
-  return ++counter;
-}
+uint64_t stampCounter = 0;
+uint64_t NextStamp() { return ++stampCounter; }
 }  // namespace
+
+uint64_t Transform::LatestStamp() { return stampCounter; }
 
 void Transform::Invalidate() {
   dirty_ = true;

@@ -79,6 +79,8 @@ class Transform {
   Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
   uint64_t changeStamp() const { return stamp_; }
+  // The newest stamp given to any transform: unchanged means nothing moved.
+  static uint64_t LatestStamp();
 
  private:
   friend class GameObject;

@@ -1,0 +1,40 @@
+#include "app/FrameBridges.h"
+
+#include "platform/core/Engine.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/UiSystem.h"
+
+namespace app {
+
+using namespace platform;
+
+void PointerFeed::BeginFrame(float) {
+  auto* input = engine_.FindSystem<input::InputSystem>();
+  if (!input) return;
+  auto& ui = engine_.System<ui::UiSystem>();
+  float height = static_cast<float>(engine_.device().screenHeight);
+  for (const auto& e : input->state().pointerEvents) {
+    int id = e.id == input::kMousePointerId ? ui::UiSystem::kMousePointer : e.id;
+    Vec2 p(e.position.x, height - e.position.y);
+    switch (e.kind) {
+      case input::PointerKind::Pressed:
+        ui.PointerDown(id, p);
+        break;
+      case input::PointerKind::Released:
+        ui.PointerUp(id, p);
+        break;
+      case input::PointerKind::Moved:
+        ui.PointerMove(id, p);
+        break;
+    }
+  }
+}
+
+void OverlayFeed::Draw() {
+  auto* render = engine_.FindSystem<render::RenderSystem>();
+  auto* ui = engine_.FindSystem<ui::UiSystem>();
+  if (render && ui) render->SetOverlay(ui->drawList());
+}
+
+}  // namespace app

@@ -1,0 +1,37 @@
+#pragma once
+// Glue between engine systems that do not know each other, for a run with a
+// window: pointer events from the input devices reach the UI widgets, and
+// the UI's draw list reaches the renderer before it draws.
+#include "platform/core/EngineSystem.h"
+
+namespace platform::core {
+class Engine;
+}
+
+namespace app {
+
+// After the devices are polled (input: -1000) and before the UI dispatches
+// its pointers (100): hands this frame's pointer events to the UI, flipping
+// the input layer's bottom-left origin to the UI's top-left one.
+class PointerFeed : public platform::core::EngineSystem {
+ public:
+  explicit PointerFeed(platform::core::Engine& engine) : engine_(engine) {}
+  int priority() const override { return 0; }
+  void BeginFrame(float unscaledDeltaTime) override;
+
+ private:
+  platform::core::Engine& engine_;
+};
+
+// Just before the renderer (1000) draws: the overlay is this frame's UI.
+class OverlayFeed : public platform::core::EngineSystem {
+ public:
+  explicit OverlayFeed(platform::core::Engine& engine) : engine_(engine) {}
+  int priority() const override { return 999; }
+  void Draw() override;
+
+ private:
+  platform::core::Engine& engine_;
+};
+
+}  // namespace app

@@ -1,0 +1,281 @@
+#pragma once
+// Inside of PhysicsWorld (platform code only; includes Bullet). Entries:
+//   Rigid   - one per Rigidbody in the world: a btRigidBody whose compound
+//             shape holds the body's solid (non-trigger, convex) colliders;
+//   Static  - one per solid collider without a body, and per mesh or plane;
+//   Trigger - one per trigger collider (follows its transform);
+//   Mover   - one per CharacterMover.
+// Every Bullet object's user pointer is its BodyEntry. Structure changes
+// (enable, disable, re-parent, shape edits) are queued and applied by Sync.
+// Files: WorldImpl.cpp (life, registration), WorldBodies.cpp (entries and
+// pairing rules), WorldShapes.cpp, WorldSync.cpp (sync, step, write-back,
+// joints), WorldReports.cpp (trigger and collision reports).
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace platform::core {
+class Engine;
+class GameObject;
+class Component;
+}  // namespace platform::core
+
+namespace platform::physics {
+class Joint;
+class MeshCollider;
+class CharacterMover;
+struct Collision;
+}  // namespace platform::physics
+
+namespace platform::physics::internal {
+
+inline btVector3 ToBt(const Vec3& v) {
+  return btVector3(v.x, v.y, v.z);
+}
+inline Vec3 FromBt(const btVector3& v) {
+  return Vec3(v.x(), v.y(), v.z());
+}
+inline btQuaternion ToBt(const Quat& q) {
+  return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Quat FromBt(const btQuaternion& q) {
+  return Quat(q.w(), q.x(), q.y(), q.z());
+}
+inline btTransform PoseOf(const core::Transform& t) {
+  return btTransform(ToBt(t.rotation()), ToBt(t.position()));
+}
+
+// Shortest rotation taking unit vector `from` onto unit vector `to`.
+inline Quat RotationBetween(const Vec3& from, const Vec3& to) {
+  float c = glm::dot(from, to);
+  if (c > 0.99999f) return Quat(1, 0, 0, 0);
+  if (c < -0.99999f) {
+    Vec3 axis = glm::cross(Vec3(1, 0, 0), from);
+    if (glm::length(axis) < 1e-4f) axis = glm::cross(Vec3(0, 0, 1), from);
+    return glm::angleAxis(3.14159265f, glm::normalize(axis));
+  }
+  return glm::normalize(glm::angleAxis(std::acos(c), glm::normalize(glm::cross(from, to))));
+}
+inline bool IsFinite(const Vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+struct BodyEntry;
+// Shapes (WorldShapes.cpp): a convex shape for a box, sphere, capsule or
+// mover scaled by `scale`; a mesh shape appended to the entry's shapes
+// (false, with a log line, when no triangle is left).
+std::unique_ptr<btCollisionShape> ConvexShape(const Collider& c, const Vec3& scale);
+bool BuildMeshShape(BodyEntry& e, const MeshCollider& mesh);
+
+// Bullet's contact-added callback: the pair's friction and bounciness.
+bool CombineSurfaces(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int partId0, int index0,
+                     const btCollisionObjectWrapper* w1, int partId1, int index1);
+
+// World pose of a single collider's Bullet object (see WorldBodies.cpp).
+btTransform ColliderPose(const Collider& c, const Vec3& worldUp);
+
+enum class BodyKind { Rigid, Static, Trigger, Mover };
+
+struct ColliderSlot;
+
+class WorldImpl;
+// Creation order shared by colliders and bodies.
+uint64_t NextSequence();
+
+struct BodyEntry {
+  WorldImpl* world = nullptr;
+  BodyKind kind = BodyKind::Static;
+  uint64_t sequence = 0;
+  Rigidbody* rigidbody = nullptr;                         // Rigid: its body; others: the attached body, if any
+  Collider* collider = nullptr;                           // Static, Trigger, Mover: the one collider
+  std::vector<ColliderSlot*> children;                    // Rigid: compound children in index order
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;  // owned shapes (compound last)
+  std::vector<std::unique_ptr<btTriangleIndexVertexArray>> meshes;
+  std::vector<std::vector<btVector3>> meshVertices;
+  std::vector<std::vector<int>> meshIndices;
+  std::unique_ptr<btRigidBody> body;
+  btCollisionShape* shape = nullptr;
+  bool compound = false;  // Rigid: shape is a btCompoundShape (else its one child's shape)
+  uint64_t stamp = 0;     // transform stamp last pushed or written
+  Vec3 builtScale{1.0f};
+  int layer = 0;
+  bool inWorld = false;
+  bool needsBuild = true;   // shape (re)build pending
+  bool needsReadd = false;  // attributes changed: remove and add again
+  bool moving = false;      // moves by transform (kinematic flag in Bullet)
+  bool dynamic = false;     // simulated by Bullet
+  bool trigger = false;
+  bool collides = true;  // detectCollisions of the body
+  bool dead = false;
+  bool wasActive = false;
+  bool meshWarned = false;
+  float dampingDt = -1.0f, dampingDrag = -1.0f, dampingAngular = -1.0f;
+  Vec3 preVelocity{0.0f};
+};
+
+struct ColliderSlot {
+  WorldImpl* world = nullptr;
+  Collider* collider = nullptr;
+  BodyEntry* entry = nullptr;
+  int child = -1;                 // index in a Rigid compound
+  Rigidbody* attached = nullptr;  // resolved attached body
+  bool needsResolve = true;
+  uint64_t stamp = 0;
+  btTransform local;  // Rigid child: pose in the body's frame
+};
+
+struct JointSlot {
+  WorldImpl* world = nullptr;
+  Joint* joint = nullptr;
+  std::unique_ptr<btTypedConstraint> constraint;
+  BodyEntry* a = nullptr;
+  BodyEntry* b = nullptr;
+  bool warned = false;
+  // Frames in each body, taken at the first build and kept across rebuilds
+  // (a ragdoll that leaves and re-enters the world keeps its rest pose).
+  bool framed = false;
+  btTransform frameA, frameB;
+};
+
+// One report pair (colliders ordered by creation sequence).
+struct PairRecord {
+  uint64_t keyA = 0, keyB = 0;
+  Collider* a = nullptr;
+  Collider* b = nullptr;
+  bool operator<(const PairRecord& o) const { return keyA != o.keyA ? keyA < o.keyA : keyB < o.keyB; }
+  bool SameKey(const PairRecord& o) const { return keyA == o.keyA && keyB == o.keyB; }
+};
+
+struct ContactRecord : PairRecord {
+  Vec3 point{0.0f};
+  Vec3 normalOnB{0.0f};  // from b towards a
+  float impulse = 0.0f;
+};
+
+// A report held until delivery; the holders keep both sides alive.
+struct PendingReport {
+  enum Kind { kEnter, kExit, kCollision } kind = kEnter;
+  std::shared_ptr<core::Component> holdA, holdB;
+  std::shared_ptr<core::GameObject> objA, objB;          // owners of the attached bodies
+  std::vector<std::shared_ptr<core::GameObject>> chain;  // both objects and their parents
+  Collider* a = nullptr;
+  Collider* b = nullptr;
+  Rigidbody* bodyA = nullptr;
+  Rigidbody* bodyB = nullptr;
+  ContactRecord contact;
+  Vec3 velocityA{0.0f}, velocityB{0.0f};
+};
+
+using StepAction = std::function<void(btDiscreteDynamicsWorld&, float)>;
+
+class WorldImpl {
+ public:
+  explicit WorldImpl(core::Engine& engine);
+  ~WorldImpl();
+
+  // ---- registration (from the components' hooks) ----
+  void AddCollider(Collider& c);
+  // `report` false: no exit reports (the collider is being freed).
+  void RemoveCollider(Collider& c, bool report = true);
+  void ColliderShapeChanged(Collider& c);
+  void AddRigidbody(Rigidbody& rb);
+  void RemoveRigidbody(Rigidbody& rb);
+  void RigidbodyChanged(Rigidbody& rb);
+  void AddJoint(Joint& j);
+  void RemoveJoint(Joint& j);
+  void JointChanged(Joint& j);
+
+  // ---- stepping ----
+  void Sync();
+  void Step(float dt);
+  void SceneUnloading();
+  void SceneLoaded();
+
+  // ---- queries ----
+  bool QueryAccepts(const BodyEntry& e, const Collider& c, uint32_t mask, bool triggers) const;
+  Collider* ColliderOf(const BodyEntry& e, int childIndex) const;
+  static BodyEntry* EntryOf(const btCollisionObject* o) {
+    return o ? static_cast<BodyEntry*>(o->getUserPointer()) : nullptr;
+  }
+  static BodyEntry* EntryOf(const Rigidbody& rb) { return rb.entry_; }
+  static ColliderSlot* SlotOf(const Collider& c) { return c.slot_; }
+  // Nearest Rigidbody in the world on the collider's object or above.
+  static Rigidbody* FindBody(const Collider& c);
+  bool ShouldPair(const BodyEntry& a, const BodyEntry& b) const;
+  bool LayersCollide(int a, int b) const { return (layerMatrix[a & 31] >> (b & 31)) & 1u; }
+
+  Vec3 WorldUp() const;
+  // Every object leaves and re-enters the world (the pairing rules changed).
+  void RefilterAll();
+
+  // ---- values ----
+  core::Engine& engine;
+  Vec3 gravity{0.0f, -9.81f, 0.0f};
+  std::string layerNames[32];
+  uint32_t layerMatrix[32];
+  uint64_t generation = 0;
+  bool unloading = false;
+
+  std::unique_ptr<btDefaultCollisionConfiguration> config;
+  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<btBroadphaseInterface> broadphase;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  std::unique_ptr<btOverlapFilterCallback> filter;
+  std::unique_ptr<btActionInterface> actionAdapter;
+
+  std::map<int, StepAction> stepActions;
+  int nextActionId = 1;
+
+ private:
+  friend class ReportBuilder;
+  void CreateWorld();
+  void DestroyWorld();
+  void ResolveCollider(ColliderSlot& s);
+  void Detach(ColliderSlot& s);
+  BodyEntry* NewEntry(BodyKind kind, uint64_t sequence);
+  void KillEntry(BodyEntry* e);
+  void BuildEntry(BodyEntry& e);
+  void ConfigureBody(BodyEntry& e);
+  void AddToWorld(BodyEntry& e);
+  void RemoveFromWorld(BodyEntry& e);
+  void PushPoses();
+  void PushRigid(BodyEntry& e);
+  void PushSingle(BodyEntry& e);
+  void WriteBack();
+  void BuildJoints();
+  void DestroyJointsOf(BodyEntry* e);
+  void DestroyJoint(JointSlot& j);
+  void CompactEntries();
+  btTransform BodyPose(const BodyEntry& e) const;
+  void Report();
+  void QueueExitsFor(Collider& c);
+  void Deliver(std::vector<PendingReport>& reports);
+  void MakePending(PendingReport& r, PendingReport::Kind kind, Collider* a, Collider* b);
+
+  std::vector<std::unique_ptr<ColliderSlot>> colliderSlots;
+  std::vector<std::unique_ptr<JointSlot>> jointSlots;
+  std::vector<std::unique_ptr<BodyEntry>> entries;  // creation order of entries
+  bool entriesDirty = false;
+  bool structureDirty = false;
+  bool jointsDirty = false;
+  bool inSync = false;
+  bool inStep = false;
+  float syncDt = 0.0f;                      // step length while syncing for a step; 0 for queries
+  std::vector<PairRecord> triggerPairs;     // overlapping now (sorted)
+  std::vector<ContactRecord> contactPairs;  // touching now (sorted)
+  std::vector<PendingReport> queuedExits;
+};
+
+}  // namespace platform::physics::internal

@@ -1,0 +1,303 @@
+// WorldImpl: bringing Bullet in line with the transforms, the step itself,
+// writing poses back, and building joints.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/physics/CharacterMover.h"
+#include "platform/physics/ConeTwistJoint.h"
+#include "platform/physics/HingeJoint.h"
+#include "platform/physics/internal/WorldImpl.h"
+
+namespace platform::physics::internal {
+
+namespace {
+
+bool NearlySame(const btTransform& a, const btTransform& b) {
+  return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f &&
+         std::fabs(std::fabs(a.getRotation().dot(b.getRotation())) - 1.0f) < 1e-7f;
+}
+
+bool IsZero(const Vec3& v) {
+  return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f;
+}
+
+// Bullet damps by (1 - d)^dt; the bodies' drag slows by 1 / (1 + drag * dt) per step.
+float DampingFor(float drag, float dt) {
+  if (!(drag > 0.0f) || !(dt > 0.0f)) return 0.0f;
+  float perStep = 1.0f / (1.0f + drag * dt);
+  return std::clamp(1.0f - std::pow(perStep, 1.0f / dt), 0.0f, 1.0f);
+}
+
+int Depth(const core::Transform& t) {
+  int d = 0;
+  for (const core::Transform* p = t.parent(); p; p = p->parent()) ++d;
+  return d;
+}
+
+}  // namespace
+
+void WorldImpl::Sync() {
+  if (inSync || inStep || !world) return;
+  inSync = true;
+  for (int pass = 0; pass < 3; ++pass) {
+    if (structureDirty) {
+      structureDirty = false;
+      for (size_t i = 0; i < colliderSlots.size(); ++i)
+        if (colliderSlots[i]->needsResolve) ResolveCollider(*colliderSlots[i]);
+    }
+    CompactEntries();
+    for (auto& e : entries) {
+      if (e->dead) continue;
+      if (e->needsBuild) {
+        BuildEntry(*e);
+      } else if (e->needsReadd && e->body) {
+        e->needsReadd = false;
+        RemoveFromWorld(*e);
+        ConfigureBody(*e);
+        AddToWorld(*e);
+      }
+    }
+    PushPoses();
+    if (!structureDirty) break;
+  }
+  if (jointsDirty) BuildJoints();
+  inSync = false;
+}
+
+void WorldImpl::PushPoses() {
+  for (auto& e : entries) {
+    if (e->dead || !e->body || !e->inWorld) continue;
+    if (e->kind == BodyKind::Rigid)
+      PushRigid(*e);
+    else
+      PushSingle(*e);
+  }
+}
+
+void WorldImpl::PushRigid(BodyEntry& e) {
+  Rigidbody& rb = *e.rigidbody;
+  btRigidBody& b = *e.body;
+  core::Transform& t = rb.transform();
+  if (rb.gameObject().layer() != e.layer) {
+    e.needsReadd = true;
+    structureDirty = true;
+  }
+  if (rb.hasMovePosition_ || rb.hasMoveRotation_) {
+    Vec3 p = rb.hasMovePosition_ ? rb.movePosition_ : t.position();
+    Quat q = rb.hasMoveRotation_ ? rb.moveRotation_ : t.rotation();
+    rb.hasMovePosition_ = rb.hasMoveRotation_ = false;
+    t.SetPositionAndRotation(p, q);
+  }
+  if (t.changeStamp() != e.stamp) {
+    btTransform pose = BodyPose(e);
+    b.setWorldTransform(pose);
+    if (e.dynamic) {
+      b.setInterpolationWorldTransform(pose);
+      b.activate(true);
+    }
+    b.updateInertiaTensor();
+    world->updateSingleAabb(&b);
+    e.stamp = t.changeStamp();
+  }
+  // Colliders on child objects may have moved within the body.
+  bool compoundChanged = false;
+  for (ColliderSlot* s : e.children) {
+    const core::Transform& ct = s->collider->transform();
+    if (&ct == &t || ct.changeStamp() == s->stamp) continue;
+    s->stamp = ct.changeStamp();
+    if (!ct.IsChildOf(t)) {
+      s->needsResolve = true;
+      structureDirty = true;
+      continue;
+    }
+    btTransform local = b.getWorldTransform().inverse() * ColliderPose(*s->collider, Vec3(0, 1, 0));
+    if (!NearlySame(local, s->local) && s->child >= 0) {
+      s->local = local;
+      if (e.compound) {
+        static_cast<btCompoundShape*>(e.shape)->updateChildTransform(s->child, local, true);
+        compoundChanged = true;
+      } else {
+        e.needsBuild = true;  // no longer at the origin: becomes a compound
+        structureDirty = true;
+      }
+    }
+  }
+  if (compoundChanged) world->updateSingleAabb(&b);
+
+  if (e.dynamic) {
+    bool wake = false;
+    if (!IsZero(rb.pendingForce_)) b.applyCentralForce(ToBt(rb.pendingForce_)), wake = true;
+    if (!IsZero(rb.pendingTorque_)) b.applyTorque(ToBt(rb.pendingTorque_)), wake = true;
+    if (!IsZero(rb.pendingDeltaV_)) {
+      b.setLinearVelocity(b.getLinearVelocity() + ToBt(rb.pendingDeltaV_) * b.getLinearFactor());
+      wake = true;
+    }
+    if (!IsZero(rb.pendingAngularImpulse_)) {
+      b.applyTorqueImpulse(ToBt(rb.pendingAngularImpulse_));
+      wake = true;
+    }
+    if (!IsZero(rb.pendingDeltaW_)) {
+      b.setAngularVelocity(b.getAngularVelocity() + ToBt(rb.pendingDeltaW_) * b.getAngularFactor());
+      wake = true;
+    }
+    if (wake) b.activate(true);
+    if (syncDt > 0.0f &&
+        (e.dampingDt != syncDt || e.dampingDrag != rb.drag() || e.dampingAngular != rb.angularDrag())) {
+      e.dampingDt = syncDt;
+      e.dampingDrag = rb.drag();
+      e.dampingAngular = rb.angularDrag();
+      b.setDamping(DampingFor(rb.drag(), syncDt), DampingFor(rb.angularDrag(), syncDt));
+    }
+  }
+  rb.pendingForce_ = rb.pendingTorque_ = rb.pendingDeltaV_ = rb.pendingDeltaW_ = rb.pendingAngularImpulse_ = Vec3(0.0f);
+  e.preVelocity = FromBt(b.getLinearVelocity());
+  e.wasActive = b.isActive();
+}
+
+void WorldImpl::PushSingle(BodyEntry& e) {
+  Collider& c = *e.collider;
+  const core::Transform& t = c.transform();
+  if (c.gameObject().layer() != e.layer) {
+    e.needsReadd = true;
+    structureDirty = true;
+  }
+  if (t.changeStamp() == e.stamp) return;
+  e.stamp = t.changeStamp();
+  if (e.kind != BodyKind::Mover) {
+    // Re-parented under or away from a body?
+    if (FindBody(c) != (c.slot_ ? c.slot_->attached : nullptr)) {
+      if (c.slot_) c.slot_->needsResolve = true;
+      structureDirty = true;
+      return;
+    }
+    Vec3 scale = glm::abs(t.lossyScale());
+    if (glm::any(glm::greaterThan(glm::abs(scale - e.builtScale), Vec3(1e-5f)))) {
+      e.needsBuild = true;
+      structureDirty = true;
+      return;
+    }
+    if (!e.moving) {
+      e.moving = true;  // a static volume that moves is kinematic from now on
+      e.needsReadd = true;
+      structureDirty = true;
+    }
+  }
+  btTransform pose = ColliderPose(c, WorldUp());
+  e.body->setWorldTransform(pose);
+  world->updateSingleAabb(e.body.get());
+}
+
+void WorldImpl::Step(float dt) {
+  if (!world) return;
+  syncDt = dt;
+  Sync();
+  syncDt = 0.0f;
+  inStep = true;
+  world->stepSimulation(dt, 0, dt);
+  inStep = false;
+  WriteBack();
+  Report();
+}
+
+void WorldImpl::WriteBack() {
+  std::vector<std::pair<int, BodyEntry*>> moved;
+  for (auto& e : entries) {
+    if (e->dead || !e->dynamic || !e->inWorld) continue;
+    btRigidBody& b = *e->body;
+    float maxW = e->rigidbody->maxAngularVelocity();
+    btVector3 w = b.getAngularVelocity();
+    if (maxW >= 0.0f && w.length2() > maxW * maxW) b.setAngularVelocity(w * (maxW / w.length()));
+    if (e->wasActive || b.isActive()) moved.push_back({Depth(e->rigidbody->transform()), e.get()});
+  }
+  // Parents before children, so a child's world pose is set last.
+  std::stable_sort(moved.begin(), moved.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  for (auto& [depth, e] : moved) {
+    Rigidbody& rb = *e->rigidbody;
+    btTransform com(btQuaternion::getIdentity(), ToBt(rb.centerOfMass()));
+    btTransform pose = e->body->getWorldTransform() * com.inverse();
+    rb.transform().SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+  }
+  for (auto& [depth, e] : moved) {
+    e->stamp = e->rigidbody->transform().changeStamp();
+    for (ColliderSlot* s : e->children) s->stamp = s->collider->transform().changeStamp();
+  }
+}
+
+// ---------------------------------------------------------------- joints
+
+namespace {
+
+// A frame at `pivot` whose `primary` column is the unit axis.
+btTransform AxisFrame(const btVector3& pivot, btVector3 axis, int primary) {
+  if (axis.length2() < 1e-12f) axis = btVector3(1, 0, 0);
+  axis.normalize();
+  btVector3 side = std::fabs(axis.y()) < 0.9f ? btVector3(0, 1, 0).cross(axis) : btVector3(1, 0, 0).cross(axis);
+  side.normalize();
+  btVector3 third = axis.cross(side);
+  btMatrix3x3 basis;
+  if (primary == 0)  // x = axis
+    basis.setValue(axis.x(), side.x(), third.x(), axis.y(), side.y(), third.y(), axis.z(), side.z(), third.z());
+  else  // z = axis
+    basis.setValue(side.x(), third.x(), axis.x(), side.y(), third.y(), axis.y(), side.z(), third.z(), axis.z());
+  return btTransform(basis, pivot);
+}
+
+}  // namespace
+
+void WorldImpl::BuildJoints() {
+  bool pending = false;
+  for (auto& slot : jointSlots) {
+    JointSlot& j = *slot;
+    if (j.constraint) continue;
+    Joint& joint = *j.joint;
+    if (!joint.isActiveAndEnabled()) continue;
+    Rigidbody* own = joint.GetComponent<Rigidbody>();
+    if (!own) {
+      if (!j.warned) core::Log::Line("Joint on " + joint.gameObject().name() + " has no Rigidbody on its object");
+      j.warned = true;
+      continue;
+    }
+    BodyEntry* ea = own->entry_;
+    Rigidbody* other = joint.connectedBody();
+    BodyEntry* eb = other ? other->entry_ : nullptr;
+    if (!ea || !ea->body || !ea->inWorld || (other && (!eb || !eb->body || !eb->inWorld))) {
+      pending = true;
+      continue;
+    }
+    if (!j.framed) {
+      const core::Transform& t = own->transform();
+      btVector3 pivot = ToBt(t.TransformPoint(joint.anchor()));
+      btVector3 axis = ToBt(t.TransformDirection(joint.axis()));
+      int primary = joint.kind() == JointKind::ConeTwist ? 0 : 2;
+      btTransform frame = AxisFrame(pivot, axis, primary);
+      j.frameA = ea->body->getWorldTransform().inverse() * frame;
+      j.frameB = eb ? eb->body->getWorldTransform().inverse() * frame : frame;
+      j.framed = true;
+    }
+    const btTransform& frameA = j.frameA;
+    const btTransform& frameB = j.frameB;
+    if (joint.kind() == JointKind::Hinge) {
+      auto& h = static_cast<HingeJoint&>(joint);
+      std::unique_ptr<btHingeConstraint> c =
+          eb ? std::make_unique<btHingeConstraint>(*ea->body, *eb->body, frameA, frameB)
+             : std::make_unique<btHingeConstraint>(*ea->body, frameA);
+      if (h.useLimits()) c->setLimit(h.minAngle() * kDegToRad, h.maxAngle() * kDegToRad);
+      j.constraint = std::move(c);
+    } else {
+      auto& ct = static_cast<ConeTwistJoint&>(joint);
+      std::unique_ptr<btConeTwistConstraint> c =
+          eb ? std::make_unique<btConeTwistConstraint>(*ea->body, *eb->body, frameA, frameB)
+             : std::make_unique<btConeTwistConstraint>(*ea->body, frameA);
+      c->setLimit(ct.swingSpan1() * kDegToRad, ct.swingSpan2() * kDegToRad, ct.twistSpan() * kDegToRad);
+      j.constraint = std::move(c);
+    }
+    j.a = ea;
+    j.b = eb;
+    world->addConstraint(j.constraint.get(), !joint.enableCollision());
+  }
+  jointsDirty = pending;
+}
+
+}  // namespace platform::physics::internal

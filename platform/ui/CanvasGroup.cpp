@@ -1,0 +1,23 @@
+#include "platform/ui/CanvasGroup.h"
+
+#include "platform/core/GameObject.h"
+
+namespace platform::ui {
+
+GroupState GroupStateOf(const core::GameObject& node) {
+  GroupState s;
+  for (const core::Transform* t = &node.transform(); t; t = t->parent()) {
+    bool stop = false;
+    for (auto* g : t->gameObject().GetComponents<CanvasGroup>()) {
+      if (!g->enabled()) continue;
+      s.alpha *= Clamp01(g->alpha);
+      s.interactable = s.interactable && g->interactable;
+      s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
+      stop = stop || g->ignoreParentGroups;
+    }
+    if (stop) break;
+  }
+  return s;
+}
+
+}  // namespace platform::ui
