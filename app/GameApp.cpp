@@ -112,8 +112,7 @@ bool GameApp::RunWindowed(int& exitCode) {
     uint64_t now = SDL_GetPerformanceCounter();
     float dt = static_cast<float>(static_cast<double>(now - last) / frequency);
     last = now;
-    engine_->Step(std::clamp(dt, 0.0f, 0.25f));
-    window->Swap();
+    engine_->Step(std::clamp(dt, 0.0f, 0.25f));  // the renderer presents the frame
   }
   if (!options_.screenshot.empty()) {
     if (engine_->System<render::RenderSystem>().SaveScreenshot(options_.screenshot))
@@ -123,6 +122,7 @@ bool GameApp::RunWindowed(int& exitCode) {
   }
   device.onResolutionRequest = nullptr;
   exitCode = std::max(exitCode, Finish());
+  engine_->System<render::RenderSystem>().AttachWindow(nullptr);
   return true;
 }
 

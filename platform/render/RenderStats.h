@@ -1,0 +1,17 @@
+#pragma once
+// Counters of the last drawn frame (benchmarks and the frame-rate display).
+namespace platform::render {
+
+struct RenderStats {
+  int cameras = 0;
+  int visibleRenderers = 0;  // seen by at least one camera
+  int batches = 0;           // instanced batches over all cameras
+  int drawCalls = 0;         // issued to the GPU (0 headless)
+  int triangles = 0;         // submitted to the GPU, shadow pass included
+  int particles = 0;
+  float visibilityMilliseconds = 0.0f;  // CPU: visibility reports
+  float buildMilliseconds = 0.0f;       // CPU: culling and batching of the draw lists
+  float drawMilliseconds = 0.0f;        // CPU: issuing GL commands and presenting
+};
+
+}  // namespace platform::render

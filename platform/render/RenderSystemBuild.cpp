@@ -1,0 +1,183 @@
+// The CPU half of drawing: per-camera culling, batching, lights and particle
+// quads (RenderSystem::BuildQueue and its helpers).
+#include "platform/core/GameObject.h"
+#include "platform/render/BatchIndex.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSystem.h"
+
+#include <algorithm>
+
+namespace platform::render {
+
+namespace {
+const Material& DefaultMaterial() {
+  static const Material m("Default", Vec4(0.8f, 0.8f, 0.8f, 1.0f));
+  return m;
+}
+
+Mat4 ShadowMatrix(const Vec3& sunDir, const Vec3& cameraPos, const Vec3& cameraForward, const RenderSettings& s) {
+  float radius = std::max(s.shadowDistance, 1.0f) * 0.5f;
+  Vec3 center = cameraPos + cameraForward * (radius * 0.8f);
+  Vec3 up = std::fabs(sunDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+  Mat4 lightView = glm::lookAtLH(Vec3(0.0f), sunDir, up);
+  Vec3 lc = Vec3(lightView * Vec4(center, 1.0f));
+  // Snap to whole shadow texels so the shadows do not shimmer as the camera moves.
+  float texel = 2.0f * radius / static_cast<float>(std::max(s.shadowResolution, 16));
+  lc.x = std::floor(lc.x / texel) * texel;
+  lc.y = std::floor(lc.y / texel) * texel;
+  Mat4 proj = glm::orthoLH_NO(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius, lc.z - 300.0f, lc.z + 300.0f);
+  return proj * lightView;
+}
+}  // namespace
+
+void RenderSystem::BuildLights(const Camera& camera, RenderQueue& out) {
+  out.hasSun = false;
+  out.shadows = false;
+  out.softShadows = false;
+  out.pointLights.clear();
+  const Light* sun = nullptr;
+  for (const Light* l : lights_)
+    if (l->type == LightType::Directional && (!sun || l->intensity > sun->intensity)) sun = l;
+  const core::Transform& ct = camera.transform();
+  if (sun) {
+    out.hasSun = true;
+    out.sunDirection = glm::normalize(sun->transform().forward());
+    out.sunColor = sun->color * sun->intensity;
+    out.shadows = settings_.shadows != ShadowQuality::Disable && sun->shadows != LightShadows::None;
+    out.softShadows = out.shadows && sun->shadows == LightShadows::Soft && settings_.shadows == ShadowQuality::All;
+    if (out.shadows) out.shadowViewProjection = ShadowMatrix(out.sunDirection, ct.position(), ct.forward(), settings_);
+  }
+  struct Candidate {
+    PointLightData data;
+    float score;
+  };
+  std::vector<Candidate> candidates;
+  Vec3 eye = ct.position();
+  for (const Light* l : lights_) {
+    if (l->type != LightType::Point || l->intensity <= 0.0f || l->range <= 0.0f) continue;
+    Vec3 p = l->transform().position();
+    candidates.push_back({{p, l->color * l->intensity, l->range}, glm::distance(p, eye) - l->range});
+  }
+  for (const ParticleSystem* ps : particles_) {
+    float flash = ps->flashNow();
+    if (flash <= 0.0f || ps->flashRange <= 0.0f) continue;
+    Vec3 p = ps->transform().position();
+    candidates.push_back({{p, ps->flashColor * flash, ps->flashRange}, glm::distance(p, eye) - ps->flashRange});
+  }
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
+  for (size_t i = 0; i < candidates.size() && i < static_cast<size_t>(kMaxPointLights); ++i)
+    out.pointLights.push_back(candidates[i].data);
+}
+
+void RenderSystem::BuildQueue(const Camera& camera, RenderQueue& out) {
+  const core::Transform& ct = camera.transform();
+  out.view = camera.viewMatrix();
+  out.projection = camera.projectionMatrix();
+  out.cameraPosition = ct.position();
+  out.rect = camera.rect;
+  out.clear = camera.clearFlags;
+  out.background = camera.backgroundColor;
+  out.settings = settings_;
+  out.opaque.clear();
+  out.transparent.clear();
+  out.shadowCasters.clear();
+  BuildLights(camera, out);
+
+  int maskIndex = -1;
+  for (size_t i = 0; i < maskCameras_.size(); ++i)
+    if (maskCameras_[i] == &camera) maskIndex = static_cast<int>(i);
+  Frustum frustum = camera.frustum();
+  Vec3 forward = glm::normalize(ct.forward());
+  Frustum shadowFrustum = Frustum::FromMatrix(out.shadowViewProjection);
+
+  BatchIndex& index = *batchIndex_;
+  index.Clear();
+  CompactRenderers();
+  for (MeshRenderer* r : renderers_) {
+    const Mesh* mesh = r->mesh.get();
+    if (!mesh || mesh->indices.empty()) continue;
+    bool seen;
+    if (maskIndex >= 0) {
+      seen = (r->cameraMask_ >> maskIndex) & 1u;
+    } else {
+      int layer = r->gameObject().layer();
+      seen = (layer < 0 || layer >= 32 || ((camera.cullingMask >> layer) & 1u)) &&
+             frustum.IntersectsWithin(r->bounds(), out.cameraPosition, forward, camera.CullDistanceForLayer(layer));
+    }
+    const Material& mat = r->sharedMaterials_.empty() ? DefaultMaterial() : *r->sharedMaterials_[0];
+    bool casts = out.shadows && r->castShadows && !mat.transparent;
+    if (!seen && !casts) continue;
+    const Mat4& world = r->transform().localToWorldMatrix();
+    if (seen) {
+      auto& list = mat.transparent ? out.transparent : out.opaque;
+      auto& map = mat.transparent ? index.transparent : index.opaque;
+      auto [it, added] = map.try_emplace(BatchKey::Of(mesh, mat, r->receiveShadows), static_cast<int>(list.size()));
+      if (added) {
+        RenderBatch b;
+        b.mesh = mesh;
+        b.material = &mat;
+        b.receiveShadows = r->receiveShadows;
+        b.sortDistance = glm::distance(Vec3(world[3]), out.cameraPosition);
+        list.push_back(std::move(b));
+      }
+      list[static_cast<size_t>(it->second)].instances.push_back(world);
+    }
+    if (casts && shadowFrustum.Intersects(r->bounds())) {
+      auto [it, added] = index.casters.try_emplace(mesh, static_cast<int>(out.shadowCasters.size()));
+      if (added) {
+        RenderBatch b;
+        b.mesh = mesh;
+        b.material = &mat;
+        out.shadowCasters.push_back(std::move(b));
+      }
+      out.shadowCasters[static_cast<size_t>(it->second)].instances.push_back(world);
+    }
+  }
+  std::stable_sort(out.transparent.begin(), out.transparent.end(),
+                   [](const RenderBatch& a, const RenderBatch& b) { return a.sortDistance > b.sortDistance; });
+  BuildParticles(camera, out);
+}
+
+void RenderSystem::BuildParticles(const Camera& camera, RenderQueue& out) {
+  out.particleVertices.clear();
+  out.particleBatches.clear();
+  std::vector<const ParticleSystem*> systems;
+  for (const ParticleSystem* ps : particles_)
+    if (ps->particleCount() > 0) systems.push_back(ps);
+  std::stable_sort(systems.begin(), systems.end(), [](const ParticleSystem* a, const ParticleSystem* b) {
+    if (a->additive != b->additive) return !a->additive;
+    return std::less<const void*>()(a->texture.get(), b->texture.get());
+  });
+  const core::Transform& ct = camera.transform();
+  Vec3 right = ct.right(), up = ct.up();
+  for (const ParticleSystem* ps : systems) {
+    if (out.particleBatches.empty() || out.particleBatches.back().texture != ps->texture ||
+        out.particleBatches.back().additive != ps->additive) {
+      ParticleBatch b;
+      b.texture = ps->texture;
+      b.additive = ps->additive;
+      b.firstVertex = static_cast<uint32_t>(out.particleVertices.size());
+      out.particleBatches.push_back(b);
+    }
+    for (const Particle& p : ps->particles()) {
+      float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+      float half = 0.5f * p.size * (1.0f + (ps->endSize - 1.0f) * t);
+      Vec3 tint = Vec3(1.0f) + (ps->endTint - Vec3(1.0f)) * t;
+      Vec4 color = p.color * Vec4(tint, 1.0f + (ps->endAlpha - 1.0f) * t);
+      float a = p.rotation * kDegToRad;
+      Vec3 r = (std::cos(a) * right + std::sin(a) * up) * half;
+      Vec3 u = (-std::sin(a) * right + std::cos(a) * up) * half;
+      ParticleVertex v0{p.position - r - u, {0, 0}, color}, v1{p.position + r - u, {1, 0}, color};
+      ParticleVertex v2{p.position + r + u, {1, 1}, color}, v3{p.position - r + u, {0, 1}, color};
+      out.particleVertices.insert(out.particleVertices.end(), {v0, v1, v2, v0, v2, v3});
+    }
+    out.particleBatches.back().vertexCount =
+        static_cast<uint32_t>(out.particleVertices.size()) - out.particleBatches.back().firstVertex;
+  }
+}
+
+}  // namespace platform::render

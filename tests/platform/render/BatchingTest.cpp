@@ -1,0 +1,86 @@
+// The CPU draw lists: one instanced batch per mesh and look, culling by
+// camera, shadow casters, and bounded batches for a large city.
+#include "tests/platform/render/RenderTestScene.h"
+#include "tests/support/TestWorld.h"
+
+#include "platform/render/Light.h"
+#include "platform/render/RenderSystem.h"
+
+using namespace render_test;
+
+class RenderBatching : public testing_support::TestWorld {};
+
+TEST_F(RenderBatching, SameLookSharesABatch) {
+  Camera& cam = MakeCamera("Cam", Vec3(0, 5, -20));
+  MeshPtr cylinder = MeshBuilder::Cylinder();
+  MaterialPtr red = Material::Make("Red", Vec4(1, 0, 0, 1));
+  MaterialPtr glass = Material::Make("Glass", Vec4(1, 1, 1, 0.3f));
+  glass->transparent = true;
+  for (int i = 0; i < 40; ++i) {
+    MeshRenderer& box = MakeBox("B" + std::to_string(i), Vec3(i % 8, 0, i / 8), 0, red);
+    if (i % 2) box.material();  // an instance with the same look batches with the shared one
+    MeshRenderer& c = MakeBox("C" + std::to_string(i), Vec3(i % 8, 2, i / 8), 0, i % 4 ? red : glass);
+    c.mesh = cylinder;
+  }
+  MakeBox("Behind", Vec3(0, 0, -40), 0, red);
+  MakeBox("Blue", Vec3(0, 4, 0), 0, red).material().color = Vec4(0, 0, 1, 1);
+  Step();
+  RenderQueue q;
+  engine().System<RenderSystem>().BuildQueue(cam, q);
+  ASSERT_EQ(q.opaque.size(), 3u);  // red boxes, red cylinders, the blue box
+  EXPECT_EQ(q.opaque[0].instances.size(), 40u);
+  EXPECT_EQ(q.opaque[1].instances.size(), 30u);
+  EXPECT_EQ(q.opaque[2].instances.size(), 1u);
+  ASSERT_EQ(q.transparent.size(), 1u);
+  EXPECT_EQ(q.transparent[0].instances.size(), 10u);
+  EXPECT_EQ(q.instanceCount(), 81);  // the box behind the camera is culled
+}
+
+TEST_F(RenderBatching, ShadowCastersFollowTheQualitySetting) {
+  Camera& cam = MakeCamera("Cam", Vec3(0, 2, -10));
+  core::GameObject& sunObj = core::GameObject::Create("Sun");
+  sunObj.transform().SetEulerAngles(Vec3(50, 30, 0));
+  Light& sun = sunObj.AddComponent<Light>();
+  sun.shadows = LightShadows::Hard;
+  MeshRenderer& box = MakeBox("Box", Vec3(0.0f));
+  MakeBox("NoShadow", Vec3(2, 0, 0)).castShadows = false;
+  Step();
+  auto& sys = engine().System<RenderSystem>();
+  RenderQueue q;
+  sys.BuildQueue(cam, q);
+  EXPECT_TRUE(q.hasSun);
+  EXPECT_NEAR(glm::dot(q.sunDirection, sunObj.transform().forward()), 1.0f, 1e-5f);
+  EXPECT_TRUE(q.shadows);
+  ASSERT_EQ(q.shadowCasters.size(), 1u);
+  EXPECT_EQ(q.shadowCasters[0].instances.size(), 1u);
+  RenderSettings::Current().shadows = ShadowQuality::Disable;
+  sys.BuildQueue(cam, q);
+  EXPECT_FALSE(q.shadows);
+  EXPECT_TRUE(q.shadowCasters.empty());
+  EXPECT_EQ(q.opaque[0].instances.size(), 2u);
+  (void)box;
+}
+
+TEST_F(RenderBatching, CityOfThousandsDrawsInFewBatches) {
+  Camera& cam = MakeCamera("Cam", Vec3(0, 30, -10));
+  cam.transform().SetEulerAngles(Vec3(30, 0, 0));
+  MeshPtr box = MeshBuilder::Box();
+  MeshPtr figure = MeshBuilder::HumanoidFigure();
+  std::vector<MaterialPtr> looks;
+  for (int i = 0; i < 6; ++i) looks.push_back(Material::Make("Look", Vec4(i / 6.0f, 0.5f, 0.5f, 1)));
+  for (int i = 0; i < 3000; ++i) {
+    core::GameObject& o = core::GameObject::Create("House");
+    o.transform().SetPosition(Vec3((i % 60) * 4.0f - 120.0f, 0, (i / 60) * 4.0f));
+    o.AddComponent<MeshRenderer>(box, looks[i % 6]);
+  }
+  for (int i = 0; i < 300; ++i) {
+    core::GameObject& o = core::GameObject::Create("Person");
+    o.transform().SetPosition(Vec3((i % 30) * 2.0f - 30.0f, 0, (i / 30) * 3.0f + 2.0f));
+    o.AddComponent<MeshRenderer>(figure, looks[0]).material().color = looks[i % 3]->color;
+  }
+  Step();
+  RenderQueue q;
+  engine().System<RenderSystem>().BuildQueue(cam, q);
+  EXPECT_LE(q.opaque.size(), 9u);
+  EXPECT_GT(q.instanceCount(), 500);
+}
