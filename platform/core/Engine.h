@@ -65,7 +65,9 @@ class Engine {
   const EngineOptions& options() const { return options_; }
   const std::string& dataDir() const { return dataDir_; }
   TimeState& time() { return time_; }
+  const TimeState& time() const { return time_; }
   RandomGenerator& random() { return random_; }
+  const RandomGenerator& random() const { return random_; }
   DeviceState& device() { return device_; }
   PrefsStore& prefs();
   // Commits the store now (also done when the engine shuts down cleanly).
