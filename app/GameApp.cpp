@@ -8,7 +8,9 @@
 #include "content/Content.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/Host.h"
+#include "platform/input/InputJournalWriter.h"
 #include "platform/input/InputSystem.h"
+#include "platform/input/StateHash.h"
 #include "platform/input/SdlInputBackend.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
@@ -22,6 +24,16 @@ namespace app {
 using platform::core::Log;
 
 GameApp::GameApp(RunOptions options) : options_(std::move(options)) {
+  if (!options_.replay.empty()) {
+    replay_ = std::make_unique<platform::input::InputReplay>();
+    if (replay_->Open(options_.replay)) {
+      options_.seed = replay_->header().seed;
+      options_.headless = true;
+    } else {
+      Log::Line(replay_->error());
+      replayFailed_ = true;
+    }
+  }
   platform::core::EngineOptions engineOptions;
   engineOptions.seed = options_.seed;
   engineOptions.dataDir = options_.dataDir;
@@ -51,6 +63,8 @@ int GameApp::Run() {
     Log::Line("There is no scene with build index " + std::to_string(options_.startScene));
     return 2;
   }
+  if (replayFailed_) return 1;
+  if (replay_) return RunReplay();
   if (!options_.headless) {
     int code = 0;
     if (RunWindowed(code)) return code;
@@ -62,9 +76,34 @@ int GameApp::Run() {
 int GameApp::RunHeadless() {
   constexpr float kStep = 1.0f / 60.0f;
   engine_->System<platform::input::InputSystem>().UseScripted();
+  StartRecording();
   engine_->LoadScene(options_.startScene);
   while (!ShouldStop()) engine_->Step(kStep);
   return Finish();
+}
+
+int GameApp::RunReplay() {
+  replay_->Prepare(*engine_);
+  engine_->LoadScene(options_.startScene);
+  while (!ShouldStop() && replay_->StepFrame(*engine_)) {
+  }
+  if (replay_->failed()) {
+    Log::Line(replay_->error());
+    Finish();
+    return 1;
+  }
+  return Finish();
+}
+
+void GameApp::StartRecording() {
+  if (options_.record.empty()) return;
+  auto writer = std::make_shared<platform::input::InputJournalWriter>();
+  const auto& device = engine_->device();
+  if (!writer->Open(options_.record, {options_.seed, device.screenWidth, device.screenHeight})) {
+    Log::Line("Cannot write the input journal " + options_.record);
+    return;
+  }
+  engine_->System<platform::input::InputSystem>().StartRecording(writer);
 }
 
 bool GameApp::RunWindowed(int& exitCode) {
@@ -93,6 +132,7 @@ bool GameApp::RunWindowed(int& exitCode) {
   auto& input = engine_->System<input::InputSystem>();
   auto& sdlInput = input.UseSdl();
   sdlInput.OpenSensors();
+  StartRecording();
   engine_->System<ui::UiSystem>();
   engine_->System<PointerFeed>();
   engine_->System<OverlayFeed>();
@@ -129,6 +169,7 @@ bool GameApp::RunWindowed(int& exitCode) {
 int GameApp::Finish() {
   Log::Line("Run ended in scene " + std::to_string(engine_->activeSceneIndex()) + " (" +
             engine_->activeSceneName() + ") after " + std::to_string(engine_->time().frameCount) + " frames");
+  Log::Line("State hash " + platform::input::StateHash::Hex(platform::input::StateHash::Compute(*engine_)));
   engine_->FlushPrefs();
   return 0;
 }

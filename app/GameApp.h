@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/input/InputReplay.h"
 
 namespace app {
 
@@ -23,6 +24,9 @@ struct RunOptions {
   int height = 720;
   // How the desktop host answers rewarded adverts: "now", "countdown", "never".
   std::string adReward = "now";
+  // Input journal to write (every frame's time step and input) or to play back.
+  std::string record;
+  std::string replay;
   // Written from the last frame of a windowed run.
   std::string screenshot;
 };
@@ -40,9 +44,13 @@ class GameApp {
   // False when no window could be opened (the caller then runs headless).
   bool RunWindowed(int& exitCode);
   int Finish();
+  int RunReplay();
+  void StartRecording();
 
   RunOptions options_;
   std::unique_ptr<platform::core::Engine> engine_;
+  std::unique_ptr<platform::input::InputReplay> replay_;
+  bool replayFailed_ = false;
 };
 
 }  // namespace app

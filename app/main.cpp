@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
   cli.add_option("--scene", options.startScene, "Start at this build index (development)");
   cli.add_option("--width", options.width, "Window width")->check(CLI::Range(320, 7680));
   cli.add_option("--height", options.height, "Window height")->check(CLI::Range(240, 4320));
+  auto* recordOpt = cli.add_option("--record", options.record, "Write every frame's input to this journal file");
+  cli.add_option("--replay", options.replay, "Play a recorded input journal back (headless)")->excludes(recordOpt);
   cli.add_option("--screenshot", options.screenshot, "Write the last frame to this PNG file (needs a window)");
   cli.add_option("--ad-reward", options.adReward, "How adverts reward on the desktop: now, countdown or never")
       ->check(CLI::IsMember({"now", "countdown", "never"}));

@@ -400,27 +400,6 @@ std::optional<std::string> Engine::LoadText(std::string_view name) const {
   return it->second;
 }
 
-uint64_t Engine::StateHash() const {
-  uint64_t h = 1469598103934665603ull;
-  auto mix = [&h](const void* data, size_t n) {
-    auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-  };
-  mix(&time_.frameCount, sizeof time_.frameCount);
-  mix(&time_.time, sizeof time_.time);
-  mix(random_.state(), 4 * sizeof(uint32_t));
-  for (auto& o : objects_) {
-    if (o->destroyed_) continue;
-    mix(o->name_.data(), o->name_.size());
-    mix(&o->activeSelf_, sizeof o->activeSelf_);
-    Vec3 p = o->transform_.localPosition();
-    Quat q = o->transform_.localRotation();
-    mix(&p, sizeof p);
-    mix(&q, sizeof q);
-  }
-  return h;
-}
-
 // ---------------------------------------------------------------- free functions
 
 GameObject* Instantiate(const Template* t, const Vec3& position, const Quat& rotation, Transform* parent) {

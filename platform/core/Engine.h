@@ -152,9 +152,6 @@ class Engine {
   std::shared_ptr<AsyncLoad> LoadSceneAsync(int buildIndex);
   int activeSceneIndex() const { return activeScene_; }
   const std::string& activeSceneName() const;
-  // A hash of the game state: time, the generator, and every object's name,
-  // activity and pose, in creation order. Same seed and input, same hash.
-  uint64_t StateHash() const;
   // Number of scene loads completed (tests wait on it).
   int sceneLoadCount() const { return sceneLoadCount_; }
 

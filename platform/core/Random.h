@@ -22,8 +22,6 @@ class RandomGenerator {
   Vec2 InsideUnitCircle();
   Vec3 InsideUnitSphere();
   Vec3 OnUnitSphere();
-  // The generator's internal state, for state hashes.
-  const uint32_t* state() const { return s_; }
 
  private:
   uint32_t s_[4];
