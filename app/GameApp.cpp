@@ -73,16 +73,25 @@ int GameApp::Run() {
   return RunHeadless();
 }
 
-int GameApp::RunHeadless() {
-  constexpr float kStep = 1.0f / 60.0f;
-  engine_->System<platform::input::InputSystem>().UseScripted();
+platform::input::ScriptedInput& GameApp::PrepareHeadless() {
+  auto& input = engine_->System<platform::input::InputSystem>().UseScripted();
+  engine_->System<platform::ui::UiSystem>();
+  engine_->System<PointerFeed>();
   StartRecording();
   engine_->LoadScene(options_.startScene);
+  return input;
+}
+
+int GameApp::RunHeadless() {
+  constexpr float kStep = 1.0f / 60.0f;
+  PrepareHeadless();
   while (!ShouldStop()) engine_->Step(kStep);
   return Finish();
 }
 
 int GameApp::RunReplay() {
+  engine_->System<platform::ui::UiSystem>();
+  engine_->System<PointerFeed>();
   replay_->Prepare(*engine_);
   engine_->LoadScene(options_.startScene);
   while (!ShouldStop() && replay_->StepFrame(*engine_)) {

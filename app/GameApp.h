@@ -9,6 +9,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/input/InputReplay.h"
+#include "platform/input/ScriptedInput.h"
 
 namespace app {
 
@@ -37,6 +38,10 @@ class GameApp {
   ~GameApp();
   // Returns the process exit code.
   int Run();
+  // For bots and end-to-end tests: sets a headless run up (scripted input,
+  // the boot scene loaded) and leaves the stepping to the caller.
+  platform::input::ScriptedInput& PrepareHeadless();
+  platform::core::Engine& engine() { return *engine_; }
 
  private:
   bool ShouldStop() const;
