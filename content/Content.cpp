@@ -3,6 +3,7 @@
 #include "content/scenes/Scenes.h"
 #include "game/localisation/StringTables.h"
 #include "platform/core/Engine.h"
+#include "platform/vehicle/testlot/VehicleTestLot.h"
 
 namespace content {
 namespace {
@@ -17,6 +18,8 @@ void RegisterContent(platform::core::Engine& engine, const ContentSettings& sett
   engine.RegisterScene(0, "Boot", [] { BuildBootScene(); });
   engine.RegisterScene(2, "Menu", [] { BuildMenuScene(); });
   engine.RegisterScene(3, "City", [] { BuildCityScene(); });
+  // For development: a flat lot with ramps and a car to drive (--scene 10).
+  engine.RegisterScene(10, "VehicleLot", [] { platform::vehicle::BuildVehicleTestLot(); });
 }
 
 }  // namespace content

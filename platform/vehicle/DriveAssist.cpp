@@ -1,0 +1,45 @@
+#include "platform/vehicle/DriveAssist.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/VehicleBody.h"
+#include "platform/vehicle/VehicleSystem.h"
+
+namespace platform::vehicle {
+
+physics::Rigidbody* DriveAssist::rigidbody() const {
+  return GetComponent<physics::Rigidbody>();
+}
+
+void DriveAssist::OnPhysicsStep() {
+  physics::Rigidbody* rb = rigidbody();
+  VehicleBody* v = GetComponent<VehicleBody>();
+  if (!rb || !v || rb->isKinematic() || rb->IsSleeping()) return;
+  core::Transform& t = transform();
+  Vec3 up = t.up();
+  Vec3 w = rb->angularVelocity();
+  int grounded = v->groundedWheels();
+  if (grounded > 0) {
+    float s = v->speed();
+    if (downforce > 0.0f && s > 1.0f) rb->AddForce(-up * (downforce * s * s));
+    // Tiny rates are left alone: any push keeps a resting body awake.
+    Vec3 f = t.forward();
+    float roll = glm::dot(w, f);
+    if (grounded >= 2 && rollDamping > 0.0f && std::fabs(roll) > 0.01f)
+      rb->AddTorque(-f * (roll * rollDamping), physics::ForceMode::Acceleration);
+    return;
+  }
+  Vec3 worldUp = VehicleSystem::WorldUp();
+  Vec3 axis = glm::cross(up, worldUp);  // length: sine of the tilt
+  float tilt = std::atan2(glm::length(axis), glm::dot(up, worldUp));
+  if (glm::length(axis) > 1e-5f) axis = glm::normalize(axis);
+  Vec3 tiltRate = w - up * glm::dot(w, up);
+  float give = 1.0f - std::clamp(std::fabs(v->pitch()), 0.0f, 1.0f);
+  Vec3 accel = axis * (tilt * uprightAcceleration * give) - tiltRate * (airDamping * give);
+  rb->AddTorque(accel, physics::ForceMode::Acceleration);
+}
+
+}  // namespace platform::vehicle

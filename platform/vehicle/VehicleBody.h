@@ -1,0 +1,142 @@
+#pragma once
+// A drivable vehicle on its root object: the root's Rigidbody is the chassis
+// of a ray-cast vehicle whose wheels are the VehicleWheel components below
+// the root (found on the first frame). The drive comes from the first
+// EngineMotor below the root (built-in defaults when there is none).
+//
+// Inputs (the last value set stays until set again): throttle -1..1
+// (negative drives backwards), brake 0..1 (at a standstill it reverses),
+// handbrake 0..1 (locks and loosens the handbraked wheels), steer -1..1
+// (+ right), yaw and pitch -1..1 (air control: turning torques applied only
+// while no wheel touches the ground) and the boost button.
+//
+// Read-outs: grounded wheels, velocity, speed, and the orientation frame
+// the vehicle camera follows: a child transform whose up axis is the
+// vehicle's heading (its forward) and whose forward axis is the vehicle's
+// up. Per-vehicle camera distance and height adjustments, the game's `id`
+// and `Cull` flag are plain fields.
+//
+// Hooks: OnCreate (joins the VehicleSystem), OnFirstFrame (builds the rig;
+// at its end a vehicle with `Cull` set calls `onCullProxy`), OnDestroyed.
+// Every physics step, after every component's OnPhysicsStep, the
+// VehicleSystem turns the inputs into wheel forces, air control and boost
+// and runs the suspension and tyres (SimulateStep).
+// Expects a Rigidbody on its object; without one it logs once and stays
+// inert. The root's scale should be 1.
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace platform::core {
+class Transform;
+}
+namespace platform::physics {
+class Rigidbody;
+}
+
+namespace platform::vehicle {
+
+class EngineMotor;
+class VehicleWheel;
+namespace internal {
+class VehicleRig;
+struct StepContext;
+}  // namespace internal
+
+class VehicleBody : public core::Component {
+ public:
+  static void Describe(core::TypeBuilder<VehicleBody>& t);
+  VehicleBody();
+  ~VehicleBody() override;
+
+  // Called at the end of the first frame of every vehicle with `Cull` set,
+  // so the game can make the vehicle's culling proxy.
+  static inline std::function<void(VehicleBody&)> onCullProxy;
+
+  // ---- the game's fields ----
+  int id = 0;
+  bool Cull = false;
+  float cameraDistanceAdjust = 0.0f;  // metres added to the chase camera's distance
+  float cameraHeightAdjust = 0.0f;    // metres added to its height
+
+  // ---- handling ----
+  float maxSteerAngle = 35.0f;        // degrees at a standstill
+  float highSpeedSteerAngle = 9.0f;   // degrees at `steerFadeSpeed` and above
+  float steerFadeSpeed = 35.0f;       // m/s
+  float steerRate = 4.0f;             // input units per second the wheels turn at
+  float brakeForce = 12000.0f;        // newtons over all wheels at full brake
+  float handbrakeForce = 4000.0f;     // newtons over the handbraked wheels
+  float handbrakeGrip = 0.35f;        // grip factor of handbraked wheels while held
+  float rollingResistance = 120.0f;   // newtons over all wheels while coasting
+  float airYawAcceleration = 3.0f;    // rad/s^2 at full yaw input in the air
+  float airPitchAcceleration = 3.0f;  // rad/s^2 at full pitch input in the air
+
+  // ---- inputs ----
+  void SetThrottle(float value);
+  void SetBrake(float value);
+  void SetHandbrake(float value);
+  void SetSteer(float value);
+  void SetYaw(float value);
+  void SetPitch(float value);
+  void SetBoost(bool held) { boostButton_ = held; }
+  float throttle() const { return throttle_; }
+  float brake() const { return brake_; }
+  float handbrake() const { return handbrake_; }
+  float steer() const { return steer_; }
+  float yaw() const { return yaw_; }
+  float pitch() const { return pitch_; }
+  bool boostButton() const { return boostButton_; }
+
+  // ---- read-outs ----
+  // Wheels touching the ground after the last physics step.
+  int groundedWheels() const;
+  // No input asks for anything (a sleeping vehicle then stays asleep).
+  bool Idle() const;
+  int wheelCount() const { return static_cast<int>(wheels_.size()); }
+  Vec3 velocity() const;
+  float speed() const;
+  // Speed along the vehicle's forward axis (negative when reversing).
+  float forwardSpeed() const;
+  // The frame the vehicle camera reads (made on first use).
+  core::Transform& orientationFrame();
+  // The wheels in the order the rig uses them (valid after the first frame).
+  std::vector<VehicleWheel*> wheels() const;
+  EngineMotor* motor() const { return motor_.get(); }
+  physics::Rigidbody* rigidbody() const;
+  // The steering actually applied, -1..1 after the rate limit.
+  float appliedSteer() const { return appliedSteer_; }
+
+  void OnCreate() override;
+  void OnFirstFrame() override;
+  void OnDestroyed() override;
+
+  // ---- package internals ----
+  // One physics step of the vehicle, before the world simulates (called by
+  // VehicleSystem).
+  void SimulateStep(internal::StepContext& ctx);
+  // Finds the wheels again (after wheels were added or removed).
+  void RebuildWheels();
+
+ private:
+  void ComputeWheelCommands(float dt);
+  void ApplyAirControl();
+
+  float throttle_ = 0.0f, brake_ = 0.0f, handbrake_ = 0.0f, steer_ = 0.0f, yaw_ = 0.0f, pitch_ = 0.0f;
+  bool boostButton_ = false;
+  float appliedSteer_ = 0.0f;
+  int grounded_ = 0;
+  bool warnedNoBody_ = false;
+  bool built_ = false;
+
+  std::vector<core::Ref<VehicleWheel>> wheels_;
+  core::Ref<EngineMotor> motor_;
+  core::Ref<core::Transform> frame_;
+  std::unique_ptr<internal::VehicleRig> rig_;
+  std::unique_ptr<EngineMotor> fallbackMotor_;  // defaults when no motor is below the root
+};
+
+}  // namespace platform::vehicle
