@@ -55,21 +55,21 @@ std::shared_ptr<AudioClip> AudioClip::FromWavBytes(std::string name, const std::
     return nullptr;
   }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_AudioSpec spec;
+  SDL_AudioSpec format;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &format, &buffer, &length)) {
     core::Log::Line("Audio clip " + name + ": not a readable WAV file (" + SDL_GetError() + ")");
     return nullptr;
   }
-  int channels = spec.channels;
+  int channels = format.channels;
   if (channels != 1 && channels != 2) {
     SDL_FreeWAV(buffer);
     core::Log::Line("Audio clip " + name + ": only mono and stereo are supported");
     return nullptr;
   }
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, spec.channels, spec.freq) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS, format.channels, format.freq) < 0) {
     SDL_FreeWAV(buffer);
     core::Log::Line("Audio clip " + name + ": unsupported sample format");
     return nullptr;
@@ -87,7 +87,7 @@ std::shared_ptr<AudioClip> AudioClip::FromWavBytes(std::string name, const std::
   std::vector<float> samples(bytesOut / sizeof(float));
   std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
   samples.resize(samples.size() - samples.size() % static_cast<size_t>(channels));
-  return FromSamples(std::move(name), std::move(samples), channels, spec.freq);
+  return FromSamples(std::move(name), std::move(samples), channels, format.freq);
 }
 
 }  // namespace platform::audio
