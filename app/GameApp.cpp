@@ -131,8 +131,10 @@ bool GameApp::RunWindowed(int& exitCode) {
   SDL_DisplayMode mode;
   if (SDL_GetDesktopDisplayMode(0, &mode) == 0) device.nativeResolution = {mode.w, mode.h, mode.refresh_rate};
   device.systemMemoryMB = SDL_GetSystemRAM();
-  device.onResolutionRequest = [&](int w, int h, bool full) {
-    window->SetSize(w, h, full);
+  // The game asks for full screen as a phone would; on the desktop the
+  // window keeps its frame and takes the requested size.
+  device.onResolutionRequest = [&](int w, int h, bool) {
+    window->SetSize(w, h, false);
     syncSize();
   };
   device.onOpenUrl = [](const std::string& url) { SDL_OpenURL(url.c_str()); };

@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/menu/MenuContent.h"
 #include "content/scenes/Scenes.h"
 #include "game/localisation/StringTables.h"
 #include "platform/core/Engine.h"
@@ -15,6 +16,7 @@ const ContentSettings& CurrentSettings() { return current; }
 void RegisterContent(platform::core::Engine& engine, const ContentSettings& settings) {
   current = settings;
   game::localisation::RegisterStringTables(engine);
+  RegisterMenuContent(engine);
   engine.RegisterScene(0, "Boot", [] { BuildBootScene(); });
   engine.RegisterScene(2, "Menu", [] { BuildMenuScene(); });
   engine.RegisterScene(3, "City", [] { BuildCityScene(); });

@@ -1,1 +1,13 @@
-# list(APPEND CONTENT_SOURCES menu/...)
+# The main menu: its 3D backdrop, screens and widgets, the "Toast" template
+# and the project's quality levels.
+list(APPEND CONTENT_SOURCES
+  menu/MenuBackdrop.cpp
+  menu/MenuCameraSway.cpp
+  menu/MenuKeys.cpp
+  menu/MenuPanelFader.cpp
+  menu/MenuPanels.cpp
+  menu/MenuWidgets.cpp
+  menu/QualityLevels.cpp
+  menu/Toast.cpp
+)
+list(APPEND CONTENT_LIBS game_ads platform_animation platform_input platform_render)

@@ -1,29 +1,74 @@
-// Build index 2: the main menu.
+// Build index 2: the main menu. A 3D street behind (one of three
+// backgrounds and one of three groups of characters, chosen by MenuUI), the
+// main screen on the left, the settings panel that the menu's animator fades
+// in and out, and the publisher entries.
+#include <memory>
+
+#include "content/menu/MenuBackdrop.h"
+#include "content/menu/MenuContent.h"
+#include "content/menu/MenuKeys.h"
+#include "content/menu/MenuPanelFader.h"
+#include "content/menu/MenuPanels.h"
 #include "content/scenes/Scenes.h"
 #include "content/ui/UiKit.h"
 #include "game/ui/MenuUI.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Label.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/CanvasGroup.h"
 
 namespace content {
 
 using namespace platform;
 using namespace platform::core;
 
+namespace {
+
+// "ShowSettings" opens the panel over 0.25 s and closes it over 0.2 s.
+animation::ControllerPtr MenuController() {
+  static animation::ControllerPtr controller = [] {
+    auto hidden = std::make_shared<animation::AnimationClip>("SettingsHidden", 0.1f, false);
+    hidden->AddCurveKey("SettingsOpen", 0.0f, 0.0f);
+    auto open = std::make_shared<animation::AnimationClip>("SettingsOpening", 0.25f, false);
+    open->AddCurveKey("SettingsOpen", 0.0f, 0.0f).AddCurveKey("SettingsOpen", 0.25f, 1.0f);
+    auto close = std::make_shared<animation::AnimationClip>("SettingsClosing", 0.2f, false);
+    close->AddCurveKey("SettingsOpen", 0.0f, 1.0f).AddCurveKey("SettingsOpen", 0.2f, 0.0f);
+    auto c = std::make_shared<animation::AnimatorController>("MenuController");
+    c->AddBool("ShowSettings", false);
+    c->AddState("Hidden", hidden);
+    c->AddState("Open", open);
+    c->AddState("Closing", close);
+    c->AddTransition("Hidden", "Open").IfBool("ShowSettings", true);
+    c->AddTransition("Closing", "Open").IfBool("ShowSettings", true);
+    c->AddTransition("Open", "Closing").IfBool("ShowSettings", false);
+    return animation::ControllerPtr(c);
+  }();
+  return controller;
+}
+
+}  // namespace
+
 void BuildMenuScene() {
+  RegisterMenuContent(Engine::Current());
+
   auto& menu = GameObject::Create("Menu");
   auto& menuUi = menu.AddComponent<game::ui::MenuUI>();
+  auto& animator = menu.AddComponent<animation::Animator>();
+  animator.updateMode = animation::AnimatorUpdateMode::UnscaledTime;
+  animator.SetController(MenuController());
+  auto& fader = menu.AddComponent<menu::MenuPanelFader>();
+
+  menu::MenuBackdrop backdrop = menu::BuildMenuBackdrop(nullptr);
+  menuUi.backs = backdrop.backgrounds;
+  menuUi.peeps = backdrop.characters;
+
   auto& canvas = ui::Canvas("MenuCanvas", &menu.transform(), 0);
-  ui::Panel("Backdrop", &canvas.transform(), ui::kStretch, {0, 0}, {0, 0}, {0.09f, 0.11f, 0.16f, 1});
-  auto& title = ui::Text("Title", &canvas.transform(), ui::kTop, {0, -200}, {1400, 180}, "CITY", 140);
-  title.alignment = platform::ui::TextAnchor::MiddleCenter;
-  title.bold = true;
-  auto& play = ui::TextButton("PlayButton", &canvas.transform(), ui::kCenter, {0, -80}, {420, 130}, "PLAY",
-                              {0.95f, 0.6f, 0.1f, 1});
-  Ref<game::ui::MenuUI> target = RefTo(&menuUi);
-  play.onClick.AddListener([target] {
-    if (auto* m = target.get()) m->Play();
-  });
+  fader.main = RefTo(&menu::BuildMainPanel(&canvas.transform(), menuUi));
+  fader.settings = RefTo(&menu::BuildSettingsPanel(&canvas.transform(), menuUi));
+
+  auto& keys = menu.AddComponent<menu::MenuKeys>();
+  keys.menu = RefTo(&menuUi);
+  if (auto* popup = canvas.transform().Find("SettingsScreen/ClearDataPopup")) keys.popup = RefTo(&popup->gameObject());
 }
 
 }  // namespace content

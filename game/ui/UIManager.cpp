@@ -1,6 +1,8 @@
 #include "game/ui/UIManager.h"
 
 #include "game/economy/Bank.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 
 namespace game::ui {
@@ -14,6 +16,16 @@ void UIManager::UpdateMoneyText() {
   auto* bank = economy::Bank::Instance();
   if (!label || !bank) return;
   label->SetText(std::to_string(bank->MyMoney) + "$");
+}
+
+void UIManager::UpdateWantedText(int v) {
+  if (auto* label = wantedText.get()) label->SetText(std::to_string(v) + "/5");
+}
+
+void UIManager::HighlightSlowMo(bool hl) {
+  if (auto* button = SlowMoBTN.get())
+    button->color = hl ? platform::ui::colors::kYellow : platform::ui::colors::kWhite;
+  if (auto* caption = slowMoTxt.get()) caption->SetActive(hl);
 }
 
 }  // namespace game::ui

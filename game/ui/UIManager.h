@@ -5,9 +5,13 @@
 #include "platform/core/ComponentType.h"
 #include "platform/core/Ref.h"
 
-namespace platform::ui {
-class Label;
+namespace platform::core {
+class GameObject;
 }
+namespace platform::ui {
+class Image;
+class Label;
+}  // namespace platform::ui
 
 namespace game::ui {
 
@@ -16,13 +20,21 @@ class UIManager : public platform::core::Component {
   static void Describe(platform::core::TypeBuilder<UIManager>& t) { t.Name("UIManager"); }
   static UIManager* Instance() { return instance_.get(); }
 
+  platform::core::Ref<platform::ui::Label> wantedText;
   platform::core::Ref<platform::ui::Label> moneyText;
+  platform::core::Ref<platform::core::GameObject> slowMoTxt;
+  platform::core::Ref<platform::ui::Image> SlowMoBTN;
 
   void OnCreate() override { instance_ = platform::core::RefTo(this); }
   void OnFirstFrame() override;
 
   // The balance as plain digits followed by "$".
   void UpdateMoneyText();
+  // The wanted level followed by "/5".
+  void UpdateWantedText(int v);
+  // Slow motion on: the button tinted yellow and its caption shown; off:
+  // white and hidden.
+  void HighlightSlowMo(bool hl);
 
  private:
   static platform::core::Ref<UIManager> instance_;

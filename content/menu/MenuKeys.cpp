@@ -1,0 +1,27 @@
+#include "content/menu/MenuKeys.h"
+
+#include "game/ui/MenuUI.h"
+#include "platform/animation/Animator.h"
+#include "platform/input/Input.h"
+
+namespace content::menu {
+
+using platform::input::Input;
+using platform::input::KeyCode;
+
+void MenuKeys::OnFrame() {
+  auto* m = menu.get();
+  if (!m) return;
+  auto* animator = m->animator();
+  bool settingsOpen = animator && animator->GetBool("ShowSettings");
+  if (Input::GetKeyDown(KeyCode::Escape)) {
+    if (auto* pop = popup.get(); pop && pop->activeSelf())
+      pop->SetActive(false);
+    else if (settingsOpen)
+      m->ShowSettings(false);
+  } else if (Input::GetKeyDown(KeyCode::Return) && !settingsOpen) {
+    m->Play();
+  }
+}
+
+}  // namespace content::menu

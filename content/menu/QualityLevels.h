@@ -1,0 +1,41 @@
+#pragma once
+// The project's quality levels. The menu's three quality choices use engine
+// levels 6, 7 and 8 (low, medium, high); levels 0-5 exist so those numbers
+// are valid and behave as the low level. Each level sets the renderer's
+// shadow-map size and reach and its multisampling; the shadow mode itself
+// is the player's shadow setting and is left alone.
+//
+// An engine system: it applies the level in effect at the start of every
+// frame in which it changed (BeginFrame). The renderer's settings are only
+// touched when a renderer exists.
+#include "platform/core/EngineSystem.h"
+
+namespace platform::core {
+class Engine;
+}
+
+namespace content::menu {
+
+struct QualityLevelLook {
+  int shadowResolution;
+  float shadowDistance;
+  int antiAliasing;
+};
+
+class QualityLevels : public platform::core::EngineSystem {
+ public:
+  static constexpr int kLevelCount = 9;
+
+  explicit QualityLevels(platform::core::Engine& engine);
+  int priority() const override { return -500; }
+  void BeginFrame(float unscaledDeltaTime) override;
+
+  static QualityLevelLook LookFor(int level);
+  int appliedLevel() const { return applied_; }
+
+ private:
+  platform::core::Engine& engine_;
+  int applied_ = -1;
+};
+
+}  // namespace content::menu

@@ -1,0 +1,24 @@
+#include "game/ui/MyPlayerPrefs.h"
+
+namespace game::ui {
+
+const std::string MyPlayerPrefs::Quality = "QT";
+const std::string MyPlayerPrefs::Resolution = "RES";
+const std::string MyPlayerPrefs::Sensitivity = "SNS";
+const std::string MyPlayerPrefs::Shadow = "SHD";
+const std::string MyPlayerPrefs::FPS = "FPS";
+const std::string MyPlayerPrefs::grenades = "NADE";
+const std::string MyPlayerPrefs::GarageCar = "GC";
+const std::string MyPlayerPrefs::SessionCount = "SC";
+
+int MyPlayerPrefs::DefaultQuality(int memoryMB) {
+  if (memoryMB < 2100) return 1;
+  if (memoryMB < 4200) return 2;
+  return 3;
+}
+
+int MyPlayerPrefs::DefaultShadow(int memoryMB) {
+  return memoryMB > 62999 ? 1 : 0;
+}
+
+}  // namespace game::ui
