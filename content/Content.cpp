@@ -4,6 +4,7 @@
 #include "content/scenes/Scenes.h"
 #include "game/localisation/StringTables.h"
 #include "platform/core/Engine.h"
+#include "game/vehicles/devscene/DrivingDevScene.h"
 #include "platform/vehicle/testlot/VehicleTestLot.h"
 
 namespace content {
@@ -20,7 +21,9 @@ void RegisterContent(platform::core::Engine& engine, const ContentSettings& sett
   engine.RegisterScene(0, "Boot", [] { BuildBootScene(); });
   engine.RegisterScene(2, "Menu", [] { BuildMenuScene(); });
   engine.RegisterScene(3, "City", [] { BuildCityScene(); });
-  // For development: a flat lot with ramps and a car to drive (--scene 10).
+  // For development: a flat lot with ramps and a car to drive with the
+  // game's chase camera and driving input (--scene 9), or bare (--scene 10).
+  engine.RegisterScene(9, "DrivingLot", [] { game::vehicles::devscene::BuildDrivingDevScene(); });
   engine.RegisterScene(10, "VehicleLot", [] { platform::vehicle::BuildVehicleTestLot(); });
 }
 

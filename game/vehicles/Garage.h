@@ -1,0 +1,53 @@
+#pragma once
+// The city's garage, on a trigger volume: it remembers the id of the last
+// drivable car that entered it (399 once any car has left) and, at the start
+// of the game scene, brings back the car stored under "GC" by building
+// `garageCars[id]` at the garage's position and rotation. Nothing is
+// written until SaveParkedCar, which the inventory's extra save calls (the
+// inventory commits the store).
+//
+// Hooks: OnFirstFrame (spawn), OnTriggerEnter / OnTriggerExit (a collider
+// tagged "Car" whose parent carries the VehicleBody with the car's `id`).
+// Expects a trigger collider on its object.
+#include "platform/core/Component.h"
+#include "platform/core/ComponentType.h"
+
+#include <string_view>
+#include <vector>
+
+namespace platform::core {
+class Template;
+}
+namespace platform::physics {
+class Collider;
+}
+
+namespace game::vehicles {
+
+class Garage : public platform::core::Component {
+ public:
+  // The stored key (MyPlayerPrefs.GarageCar) and the id a car that left leaves.
+  static constexpr std::string_view kGarageCarKey = "GC";
+  static constexpr int kNoCar = 0;
+  static constexpr int kCarLeft = 399;
+
+  static void Describe(platform::core::TypeBuilder<Garage>& t);
+
+  // Indexed by car id; position 0 stands for no car and is never built.
+  std::vector<const platform::core::Template*> garageCars;
+
+ private:
+  int parkedCar = kNoCar;
+
+ public:
+  void OnFirstFrame() override;
+  void OnTriggerEnter(platform::physics::Collider& other) override;
+  void OnTriggerExit(platform::physics::Collider& other) override;
+
+  // Stores `parkedCar` under "GC".
+  void SaveParkedCar();
+
+  int parkedCarId() const { return parkedCar; }
+};
+
+}  // namespace game::vehicles

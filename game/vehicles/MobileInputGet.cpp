@@ -1,0 +1,64 @@
+#include "game/vehicles/MobileInputGet.h"
+
+#include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/vehicle/DrivePad.h"
+#include "platform/vehicle/VehicleBody.h"
+
+namespace game::vehicles {
+
+using platform::Vec3;
+using platform::core::RefTo;
+
+void MobileInputGet::Describe(platform::core::TypeBuilder<MobileInputGet>& t) {
+  t.Name("MobileInputGet");
+}
+
+void MobileInputGet::OnFirstFrame() {
+  vp = RefTo(GetComponent<platform::vehicle::VehicleBody>());
+  // The first pad in the scene; an inactive one (the driving controls are
+  // hidden while the player walks) counts too.
+  auto* pad = platform::vehicle::DrivePad::Find();
+  if (!pad) pad = platform::core::Engine::Current().FindObjectOfType<platform::vehicle::DrivePad>(true);
+  setter = RefTo(pad);
+}
+
+void MobileInputGet::OnPhysicsStep() {
+  auto* pad = setter.get();
+  if (!pad) return;
+  const Vec3 a = platform::input::Input::acceleration();
+  accelerationDelta = a - accelerationPrev;
+  accelerationPrev = a;
+
+  const float padSteer = pad->steer();
+  if (auto* body = vp.get()) {
+    body->SetThrottle(pad->throttle());
+    body->SetBrake(pad->brake());
+    body->SetHandbrake(pad->handbrake());
+    body->SetBoost(pad->boost());
+    if (useAccelerometer) {
+      body->SetSteer(steerFactor * (a.x + deltaFactor * accelerationDelta.x));
+      body->SetYaw(a.x * flipFactor);
+    } else {
+      body->SetSteer(padSteer);
+      body->SetYaw(flipFactor * padSteer);
+    }
+    body->SetPitch(-a.z * flipFactor);
+  }
+
+  if (auto* anim = manAnim.get()) {
+    anim->SetFloat("speed", pad->throttle(), kDriverDampTime, kDriverDampStep);
+    anim->SetFloat("steer", padSteer, kDriverDampTime, kDriverDampStep);
+  }
+}
+
+void MobileInputGet::ShowDriver(bool show) {
+  auto* figure = man.get();
+  if (!figure) return;
+  figure->SetActive(show);
+  manAnim = RefTo(figure->GetComponent<platform::animation::Animator>());
+}
+
+}  // namespace game::vehicles

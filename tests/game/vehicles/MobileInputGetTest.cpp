@@ -1,0 +1,209 @@
+// The driving input: tilt and its recent change into steering, the pad into
+// the pedals, pad steering, the driver figure, and what happens while the
+// component is switched off or the scene has no pad.
+#include "game/vehicles/MobileInputGet.h"
+
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
+#include "tests/game/vehicles/DriveFixture.h"
+
+namespace drive_test {
+
+using game::vehicles::MobileInputGet;
+using platform::input::KeyCode;
+
+class MobileInputGetTest : public DriveTest {
+ protected:
+  MobileInputGetTest() {
+    Ground();
+    Pad();
+    car = &Car();
+    input = &car->gameObject().AddComponent<MobileInputGet>();
+    Physics(1);
+  }
+  void Tilt(const Vec3& g) { In().SetAcceleration(g); }
+
+  vh::VehicleBody* car = nullptr;
+  MobileInputGet* input = nullptr;
+};
+
+TEST_F(MobileInputGetTest, FindsItsVehicleAndTheScenePad) {
+  EXPECT_EQ(input->vehicle(), car);
+  ASSERT_NE(input->pad(), nullptr);
+  EXPECT_EQ(input->pad(), vh::DrivePad::Find());
+}
+
+TEST_F(MobileInputGetTest, TiltSteersWithTenTimesItsChangeOverTheLastStep) {
+  struct Case {
+    const char* what;
+    float before, now, steer;
+  };
+  const Case cases[] = {
+      {"level, no movement", 0.0f, 0.0f, 0.0f},
+      {"a steady tilt of 0.3", 0.3f, 0.3f, 0.3f},
+      {"0.25 to 0.3 within a step", 0.25f, 0.3f, 0.3f + 10.0f * 0.05f},
+      {"back from 0.3 to 0.25", 0.3f, 0.25f, 0.25f - 10.0f * 0.05f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Tilt({c.before, 0.0f, 0.0f});
+    Physics(3);
+    Tilt({c.now, 0.0f, 0.0f});
+    Physics(1);
+    EXPECT_NEAR(car->steer(), c.steer, 1e-5f);
+    EXPECT_NEAR(car->yaw(), c.now, 1e-6f);  // flipFactor 1
+    EXPECT_NEAR(car->pitch(), 0.0f, 1e-6f);
+    Physics(1);  // held: the change term is gone
+    EXPECT_NEAR(car->steer(), c.now, 1e-5f);
+  }
+}
+
+TEST_F(MobileInputGetTest, GainsScaleSteeringYawAndPitch) {
+  input->steerFactor = 2.0f;
+  input->flipFactor = 0.5f;
+  Tilt({0.2f, 0.0f, -0.6f});
+  Physics(3);
+  EXPECT_NEAR(car->steer(), 0.4f, 1e-5f);
+  EXPECT_NEAR(car->yaw(), 0.1f, 1e-6f);
+  EXPECT_NEAR(car->pitch(), 0.3f, 1e-6f);  // -z x flipFactor
+}
+
+TEST_F(MobileInputGetTest, PadModeUsesThePadSteerAndPitchStillFollowsTheTilt) {
+  input->useAccelerometer = false;
+  input->flipFactor = 0.5f;
+  Tilt({0.4f, 0.0f, -1.0f});  // tilt x is ignored for steering in this mode
+  struct Case {
+    const char* what;
+    std::vector<KeyCode> keys;
+    float throttle, brake, handbrake, steer;
+    bool boost;
+  };
+  const Case cases[] = {
+      {"nothing", {}, 0, 0, 0, 0, false},
+      {"pedal and right", {KeyCode::W, KeyCode::D}, 1, 0, 0, 1, false},
+      {"brake and left", {KeyCode::S, KeyCode::A}, 0, 1, 0, -1, false},
+      {"handbrake and boost", {KeyCode::Space, KeyCode::LeftShift}, 0, 0, 1, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (KeyCode k : c.keys) In().KeyDown(k);
+    Physics(1);
+    EXPECT_FLOAT_EQ(car->throttle(), c.throttle);
+    EXPECT_FLOAT_EQ(car->brake(), c.brake);
+    EXPECT_FLOAT_EQ(car->handbrake(), c.handbrake);
+    EXPECT_FLOAT_EQ(car->steer(), c.steer);
+    EXPECT_FLOAT_EQ(car->yaw(), 0.5f * c.steer);
+    EXPECT_FLOAT_EQ(car->pitch(), 0.5f);
+    EXPECT_EQ(car->boostButton(), c.boost);
+    for (KeyCode k : c.keys) In().KeyUp(k);
+  }
+}
+
+TEST_F(MobileInputGetTest, HeldTiltAndPedalTurnTheCarRight) {
+  Tilt({0.3f, 0.0f, 0.0f});
+  In().KeyDown(KeyCode::W);
+  PhysicsSeconds(3.0f);
+  EXPECT_GT(car->speed(), 5.0f);
+  EXPECT_GT(Heading(*car), 30.0f);
+  // Tilting the other way turns it back to the left.
+  Tilt({-0.3f, 0.0f, 0.0f});
+  const float before = Heading(*car);
+  PhysicsSeconds(1.5f);
+  EXPECT_LT(Heading(*car), before - 10.0f);
+}
+
+TEST_F(MobileInputGetTest, SwitchedOffTheVehicleKeepsTheLastInputs) {
+  Tilt({0.3f, 0.0f, 0.0f});
+  In().KeyDown(KeyCode::W);
+  Physics(3);
+  input->SetEnabled(false);
+  Tilt({0.25f, 0.0f, 0.0f});
+  In().KeyUp(KeyCode::W);
+  Physics(3);
+  EXPECT_NEAR(car->steer(), 0.3f, 1e-5f);
+  EXPECT_FLOAT_EQ(car->throttle(), 1.0f);
+  // The previous reading stayed at 0.3, so the first step back sees the change.
+  input->SetEnabled(true);
+  Physics(1);
+  EXPECT_NEAR(car->steer(), 0.25f + 10.0f * -0.05f, 1e-4f);
+  EXPECT_FLOAT_EQ(car->throttle(), 0.0f);
+}
+
+TEST_F(MobileInputGetTest, TheDriverFigureIsShownHiddenAndAnimatedByThePad) {
+  GameObject& man = GameObject::Create("Driver", &car->transform());
+  auto controller = std::make_shared<platform::animation::AnimatorController>("Driver");
+  controller->AddFloat("speed").AddFloat("steer");
+  controller->AddState("Sit");
+  man.AddComponent<platform::animation::Animator>().SetController(controller);
+  man.SetActive(false);
+  input->man = platform::core::RefTo(&man);
+
+  input->ShowDriver(true);
+  EXPECT_TRUE(man.activeSelf());
+  In().KeyDown(KeyCode::W);
+  In().KeyDown(KeyCode::A);
+  Physics(1);
+  auto* anim = man.GetComponent<platform::animation::Animator>();
+  const float speed1 = anim->GetFloat("speed"), steer1 = anim->GetFloat("steer");
+  EXPECT_GT(speed1, 0.0f);
+  EXPECT_LT(speed1, 1.0f);  // damped, not set
+  EXPECT_LT(steer1, 0.0f);  // the pad's steer, also while steering by tilt
+  Physics(20);
+  EXPECT_GT(anim->GetFloat("speed"), speed1);
+  EXPECT_NEAR(anim->GetFloat("speed"), 1.0f, 0.05f);
+
+  input->ShowDriver(false);
+  EXPECT_FALSE(man.activeSelf());
+}
+
+using MobileInputGetBareTest = DriveTest;
+
+TEST_F(MobileInputGetBareTest, WithoutAPadOrADriverNothingHappens) {
+  Ground();
+  vh::VehicleBody& car = Car();
+  auto& input = car.gameObject().AddComponent<MobileInputGet>();
+  In().SetAcceleration({0.3f, 0.0f, -1.0f});
+  In().KeyDown(KeyCode::W);
+  Physics(5);
+  EXPECT_EQ(input.pad(), nullptr);
+  EXPECT_FLOAT_EQ(car.steer(), 0.0f);
+  EXPECT_FLOAT_EQ(car.throttle(), 0.0f);
+  EXPECT_FLOAT_EQ(car.pitch(), 0.0f);
+  input.ShowDriver(true);  // no figure: nothing to do
+  input.ShowDriver(false);
+}
+
+TEST_F(MobileInputGetBareTest, AVehicleAtRestStartsSwitchedOffAndFeedsFromTheStepAfterEntering) {
+  Ground();
+  Pad();
+  vh::VehicleBody& car = Car();
+  auto& input = car.gameObject().AddComponent<MobileInputGet>();
+  input.SetEnabled(false);  // how car templates carry it
+  In().KeyDown(KeyCode::W);
+  In().SetAcceleration({0.3f, 0.0f, 0.0f});
+  Physics(5);
+  EXPECT_FLOAT_EQ(car.throttle(), 0.0f);
+  EXPECT_FLOAT_EQ(car.steer(), 0.0f);
+  input.SetEnabled(true);  // what entering the car does
+  Physics(1);
+  EXPECT_FLOAT_EQ(car.throttle(), 1.0f);
+  // The reading before entering was never taken: the first step sees the whole tilt as change.
+  EXPECT_NEAR(car.steer(), 1.0f, 1e-6f);  // 0.3 + 10 x 0.3, held to the vehicle's range
+  Physics(1);
+  EXPECT_NEAR(car.steer(), 0.3f, 1e-5f);
+}
+
+TEST_F(MobileInputGetBareTest, APadHiddenWithTheDrivingControlsIsStillFound) {
+  Ground();
+  vh::DrivePad& pad = Pad();
+  pad.transform().root().gameObject().SetActive(false);  // the walking player's controls are up
+  vh::VehicleBody& car = Car();
+  auto& input = car.gameObject().AddComponent<MobileInputGet>();
+  Physics(1);
+  EXPECT_EQ(input.pad(), &pad);
+  In().KeyDown(KeyCode::W);  // the desktop keys still reach it
+  Physics(1);
+  EXPECT_FLOAT_EQ(car.throttle(), 1.0f);
+}
+
+}  // namespace drive_test
