@@ -1,1 +1,9 @@
-list(APPEND CONTENT_SOURCES world/WorldManagers.cpp)
+list(APPEND CONTENT_SOURCES
+  world/DebugGrenadeKey.cpp
+  world/DrawDistanceHookup.cpp
+  world/WorldEffects.cpp
+  world/WorldManagers.cpp
+  world/WorldSounds.cpp
+  world/WorldTemplates.cpp
+)
+list(APPEND CONTENT_LIBS game_population game_player game_vehicles platform_physics platform_render platform_input)

@@ -22,6 +22,22 @@ void UIManager::UpdateWantedText(int v) {
   if (auto* label = wantedText.get()) label->SetText(std::to_string(v) + "/5");
 }
 
+void UIManager::UpdateBulletCounterText(const std::string& s) {
+  if (auto* label = bulletCountText.get()) label->SetText(s);
+}
+
+void UIManager::ShowMoneyButton(bool show) {
+  if (auto* b = moneyButton.get()) b->SetActive(show);
+}
+
+void UIManager::ShowWeaponBuyButton(bool show) {
+  if (auto* b = weaponBuyButton.get()) b->SetActive(show);
+}
+
+void UIManager::ShowAmmoBuyButton(bool show) {
+  if (auto* b = ammoButton.get()) b->SetActive(show);
+}
+
 void UIManager::HighlightSlowMo(bool hl) {
   if (auto* button = SlowMoBTN.get())
     button->color = hl ? platform::ui::colors::kYellow : platform::ui::colors::kWhite;

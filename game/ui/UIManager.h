@@ -5,6 +5,8 @@
 #include "platform/core/ComponentType.h"
 #include "platform/core/Ref.h"
 
+#include <string>
+
 namespace platform::core {
 class GameObject;
 }
@@ -24,6 +26,10 @@ class UIManager : public platform::core::Component {
   platform::core::Ref<platform::ui::Label> moneyText;
   platform::core::Ref<platform::core::GameObject> slowMoTxt;
   platform::core::Ref<platform::ui::Image> SlowMoBTN;
+  platform::core::Ref<platform::ui::Label> bulletCountText;
+  platform::core::Ref<platform::core::GameObject> moneyButton;
+  platform::core::Ref<platform::core::GameObject> weaponBuyButton;
+  platform::core::Ref<platform::core::GameObject> ammoButton;
 
   void OnCreate() override { instance_ = platform::core::RefTo(this); }
   void OnFirstFrame() override;
@@ -32,6 +38,12 @@ class UIManager : public platform::core::Component {
   void UpdateMoneyText();
   // The wanted level followed by "/5".
   void UpdateWantedText(int v);
+  // The bullet counter shows `s` unchanged.
+  void UpdateBulletCounterText(const std::string& s);
+  // The pickup buttons, set by the pickup look; a missing button is skipped.
+  void ShowMoneyButton(bool show);
+  void ShowWeaponBuyButton(bool show);
+  void ShowAmmoBuyButton(bool show);
   // Slow motion on: the button tinted yellow and its caption shown; off:
   // white and hidden.
   void HighlightSlowMo(bool hl);

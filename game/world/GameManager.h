@@ -1,26 +1,102 @@
 #pragma once
 // The world director of the city scene: the place other components reach the
-// player through, the wanted level, cash drops, scaring people, grenades and
-// vehicles. One per city scene; its state starts fresh with every load.
-// Hooks: OnCreate (Instance), OnFirstFrame (hospital bill, loading screen off).
+// player and the weapon handler through, the wanted level (0..5, two police
+// per step), cash drops, scaring people around a shot, the pause blur, the
+// front / rear car views, the hidden player kept at the driven car, and the
+// live grenades with their explosions. One per city scene; its state (and
+// its scheduled calls) start fresh with every load.
+// Hooks: OnCreate (Instance, finds the player tagged "Player" and the Shooter
+// on the main camera), OnFirstFrame (hospital bill, loading screen off),
+// OnFrame (car follow). Execution order 100: its first frame runs after the
+// inventory has loaded the saved balance, so the bill is taken from it.
+#include "game/world/CarOrder.h"
 #include "platform/core/Component.h"
 #include "platform/core/ComponentType.h"
+#include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace platform::core {
+class GameObject;
+class Template;
+class Transform;
+}  // namespace platform::core
+namespace game::player {
+class PlayerController;
+class Shooter;
+}  // namespace game::player
+namespace game::vehicles {
+class CameraControl;
+class MobileInputGet;
+}  // namespace game::vehicles
 
 namespace game::world {
 
 class GameManager : public platform::core::Component {
  public:
+  static constexpr int kExecutionOrder = 100;
+  static constexpr int kMaxWantedLevel = 5;
+  static constexpr float kScareRadius = 10.0f;
+  static constexpr float kRunMusicCooldown = 5.0f;
+  static constexpr float kCashLifetime = 40.0f;
+
   static void Describe(platform::core::TypeBuilder<GameManager>& t);
   static GameManager* Instance() { return instance_.get(); }
 
+  const platform::core::Template* grenade = nullptr;
+  const platform::core::Template* cash = nullptr;
+  const platform::core::Template* cullerCube = nullptr;
+  int grenadeForce = 500;
+  int grenadeRadius = 10;
+  platform::core::Ref<player::PlayerController> player;
+  platform::core::Ref<player::Shooter> shooter;
+  std::vector<platform::core::Ref<platform::core::Transform>> activeGrenades;
+  platform::core::Ref<vehicles::MobileInputGet> carToDrive;
+  platform::core::Ref<vehicles::CameraControl> carCam;
   bool InTheCar = false;
+  const platform::core::Template* O_driftCar = nullptr;
+  const platform::core::Template* O_Lambo = nullptr;
+  const platform::core::Template* O_Rampy = nullptr;
+  const platform::core::Template* O_Buggati = nullptr;
+  const platform::core::Template* O_Kart = nullptr;
+  const platform::core::Template* O_Quad = nullptr;
+  const platform::core::Template* O_Skate = nullptr;
+  const platform::core::Template* O_MuscleCar = nullptr;
+  const platform::core::Template* O_Delorean = nullptr;
+  CarOrder currentOrder;
+  platform::core::Ref<platform::core::GameObject> carFrontCam;
+  platform::core::Ref<platform::core::GameObject> carBackCam;
+  uint32_t scareMask = 0xFFFFFFFFu;
 
   void OnCreate() override;
   void OnFirstFrame() override;
+  void OnFrame() override;
+
+  // ---- wanted level, cash, people ----
+  void WantedLevelUp();
+  void WantedLevelDown();
+  void SpawnCash(const platform::Vec3& pos);
+  float DistanceFromPlayer(const platform::Vec3& pos) const;
+  void ScarePeople(const platform::Vec3& pos, bool runMusic);
+  void AllowRunMusic();
+  void BlurCams(bool blur);
+  void Lookback(bool back);
+
+  // ---- grenades ----
+  void SpawnGrenade(const platform::core::Transform& fakeNade, const platform::Vec3& force, float explodeDelay);
+  void ExplodeOldestGrenade();
+
+  int wantedLevelNow() const { return wantedLevel; }
+  bool canPlayRunMusicNow() const { return CanPlayRunMusic; }
 
  private:
   static platform::core::Ref<GameManager> instance_;
+
+  int wantedLevel = 0;
+  const platform::core::Template* CarToSpawn = nullptr;
+  bool CanPlayRunMusic = true;
 };
 
 }  // namespace game::world

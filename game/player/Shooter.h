@@ -1,0 +1,33 @@
+#pragma once
+// The player's weapon handler on the first-person camera. So far only its
+// static `instance`, through which the world director and the shop reach it.
+// Hooks: OnCreate (instance).
+#include "platform/core/Component.h"
+#include "platform/core/ComponentType.h"
+#include "platform/core/Ref.h"
+
+#include <vector>
+
+namespace game::player {
+
+class Weapon;
+
+class Shooter : public platform::core::Component {
+ public:
+  static void Describe(platform::core::TypeBuilder<Shooter>& t) { t.Name("Shooter"); }
+  static Shooter* instance() { return instance_.get(); }
+
+  // The weapon slots by slot number, the selected weapon and its slot, and
+  // the grenade weapon's reserve as last copied here.
+  std::vector<platform::core::Ref<Weapon>> Guns;
+  platform::core::Ref<Weapon> CurrentGun;
+  int currGunId = 0;
+  int totalGrenades = 0;
+
+  void OnCreate() override { instance_ = platform::core::RefTo(this); }
+
+ private:
+  static platform::core::Ref<Shooter> instance_;
+};
+
+}  // namespace game::player
