@@ -110,6 +110,15 @@ void RenderSystem::BuildQueue(const Camera& camera, RenderQueue& out) {
     }
     const Material& mat = r->sharedMaterials_.empty() ? DefaultMaterial() : *r->sharedMaterials_[0];
     bool casts = out.shadows && r->castShadows && !mat.transparent;
+    if (casts && !seen) {
+      // Off screen it may still cast into the view, but not once the camera's
+      // distance for its layer (or its culling mask) has dropped it.
+      int layer = r->gameObject().layer();
+      const Bounds& b = r->bounds();
+      float nearest = glm::dot(forward, b.center - out.cameraPosition) - glm::dot(glm::abs(forward), b.extents);
+      bool layerShown = layer < 0 || layer >= 32 || ((camera.cullingMask >> layer) & 1u);
+      casts = layerShown && nearest <= camera.CullDistanceForLayer(layer);
+    }
     if (!seen && !casts) continue;
     const Mat4& world = r->transform().localToWorldMatrix();
     if (seen) {

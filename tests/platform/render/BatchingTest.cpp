@@ -61,6 +61,23 @@ TEST_F(RenderBatching, ShadowCastersFollowTheQualitySetting) {
   (void)box;
 }
 
+TEST_F(RenderBatching, OffScreenCastersCastUntilTheirLayerDistanceDropsThem) {
+  Camera& cam = MakeCamera("Cam", Vec3(0, 2, -10));
+  cam.layerCullDistances[14] = 30.0f;
+  core::GameObject& sunObj = core::GameObject::Create("Sun");
+  sunObj.transform().SetEulerAngles(Vec3(50, 30, 0));
+  sunObj.AddComponent<Light>().shadows = LightShadows::Hard;
+  MakeBox("Behind", Vec3(0, 0, -14));           // behind the camera, near: casts into the view
+  MakeBox("FarProp", Vec3(0, 0, 30), 14);       // past layer 14's 30 m: neither drawn nor casting
+  MakeBox("NearProp", Vec3(0, 0, 10), 14);      // within it: drawn and casting
+  Step();
+  RenderQueue q;
+  engine().System<RenderSystem>().BuildQueue(cam, q);
+  ASSERT_EQ(q.shadowCasters.size(), 1u);
+  EXPECT_EQ(q.shadowCasters[0].instances.size(), 2u);
+  EXPECT_EQ(q.instanceCount(), 1);
+}
+
 TEST_F(RenderBatching, CityOfThousandsDrawsInFewBatches) {
   Camera& cam = MakeCamera("Cam", Vec3(0, 30, -10));
   cam.transform().SetEulerAngles(Vec3(30, 0, 0));
