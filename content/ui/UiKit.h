@@ -26,6 +26,8 @@ inline constexpr Anchors kBottomLeft{{0.0f, 0.0f}, {0.0f, 0.0f}};
 inline constexpr Anchors kBottomRight{{1.0f, 0.0f}, {1.0f, 0.0f}};
 inline constexpr Anchors kTop{{0.5f, 1.0f}, {0.5f, 1.0f}};
 inline constexpr Anchors kBottom{{0.5f, 0.0f}, {0.5f, 0.0f}};
+inline constexpr Anchors kRight{{1.0f, 0.5f}, {1.0f, 0.5f}};
+inline constexpr Anchors kLeft{{0.0f, 0.5f}, {0.0f, 0.5f}};
 
 platform::core::GameObject& Canvas(const std::string& name, platform::core::Transform* parent, int sortOrder);
 platform::core::GameObject& Rect(const std::string& name, platform::core::Transform* parent, Anchors anchors,
