@@ -7,10 +7,12 @@
 #include "game/ui/UIManager.h"
 #include "game/world/FxManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/joystick/Joystick.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/IconFactory.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Shapes.h"
 
 namespace content {
 
@@ -53,6 +55,16 @@ void BuildSlowMotion(Transform& canvas, game::ui::UIManager& hud) {
   hud.slowMoTxt = RefTo(&caption.gameObject());
 }
 
+// The health bar, top left.
+void BuildHealth(Transform& canvas, game::ui::UIManager& hud) {
+  auto& frame = ui::Panel("HealthFrame", &canvas, ui::kTopLeft, {250, -60}, {420, 46}, {0.05f, 0.07f, 0.1f, 0.55f});
+  ui::Rounded(frame, 14);
+  auto& bar = ui::Panel("HealthBar", &frame.transform(), ui::kStretch, {0, 0}, {-12, -12}, {0.9f, 0.18f, 0.2f, 1});
+  bar.type = platform::ui::Image::Type::Filled;
+  bar.fillMethod = platform::ui::Image::FillMethod::Horizontal;
+  hud.healthBarImg = RefTo(&bar);
+}
+
 }  // namespace
 
 void BuildHud(GameObject& managers) {
@@ -61,6 +73,10 @@ void BuildHud(GameObject& managers) {
   auto& canvas = ui::Canvas("HUD", nullptr, 0);
   BuildStatus(canvas.transform(), *hud);
   BuildSlowMotion(canvas.transform(), *hud);
+  BuildHealth(canvas.transform(), *hud);
+  auto& stick = platform::joystick::BuildJoystick(canvas.transform());
+  for (auto* image : stick.gameObject().GetComponentsInChildren<platform::ui::Image>(true))
+    image->sprite = platform::ui::Shapes::Circle(256);
 }
 
 }  // namespace content

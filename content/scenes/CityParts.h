@@ -2,6 +2,7 @@
 // The city scene is built in parts, each in its own content folder:
 //   city/    the streets, blocks, places, lights, cameras and navigation;
 //   world/   the world director and the managers of effects, sound and time;
+//   traffic/ the traffic cars, parked cars and waypoint cars;
 //   player/  the player rig (body, first-person camera, arms and weapons);
 //   hud/     the heads-up display canvas.
 // BuildCityScene calls them in this order; later parts may read what earlier

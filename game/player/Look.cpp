@@ -1,10 +1,33 @@
 #include "game/player/Look.h"
 
 #include "game/world/ProgressManager.h"
+#include "platform/core/Device.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+
+#include <algorithm>
+#include <glm/gtc/quaternion.hpp>
 
 namespace game::player {
 
 using namespace platform::core;
+using platform::Quat;
+using platform::Vec3;
+
+namespace {
+
+// Normalised blend of two rotations along the shorter way; t held to 0..1.
+Quat Nlerp(const Quat& a, Quat b, float t) {
+  t = platform::Clamp01(t);
+  if (glm::dot(a, b) < 0.0f) b = -b;
+  Quat q(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t);
+  return glm::normalize(q);
+}
+
+}  // namespace
 
 void Look::Describe(TypeBuilder<Look>& t) {
   t.Name("Look");
@@ -12,8 +35,50 @@ void Look::Describe(TypeBuilder<Look>& t) {
 }
 
 void Look::OnFirstFrame() {
+  yaw = transform().eulerAngles().y;
+  fYaw = yaw;
   if (auto* progress = world::ProgressManager::Instance()) sensitivity = progress->sensitivity;
-  startSensitivity_ = sensitivity;
+  iniSensitivity = sensitivity;
+}
+
+void Look::LookAround() {
+  const float t = Time::deltaTime();
+  const int width = Screen::width();
+  const float threshold = static_cast<float>(width / 3);
+  for (const auto& touch : platform::input::Input::touches()) {
+    if (!(touch.position.x > threshold)) continue;
+    if (touch.phase != platform::input::TouchPhase::Moved) continue;
+    pitch -= touch.deltaPosition.y * sensitivity * t;
+    yaw += touch.deltaPosition.x * sensitivity * t;
+  }
+  pitch = std::clamp(pitch, -kPitchLimit, kPitchLimit) - recoil;
+  ApplyCamRotation();
+  ApplyBodyRotation();
+}
+
+void Look::ApplyCamRotation() {
+  const float t = Time::deltaTime();
+  fPitch = platform::Lerp(fPitch, pitch, t * kAngleFollow);
+  const Quat target = platform::QuatFromEuler(Vec3(fPitch, 0.0f, 0.0f));
+  transform().SetLocalRotation(Nlerp(transform().localRotation(), target, t * kRotationFollow));
+}
+
+void Look::ApplyBodyRotation() {
+  Transform* body = transform().parent();
+  if (!body) return;
+  const float t = Time::deltaTime();
+  fYaw = platform::Lerp(fYaw, yaw, t * kAngleFollow);
+  const Quat target = platform::QuatFromEuler(Vec3(0.0f, fYaw, 0.0f));
+  body->SetRotation(Nlerp(body->rotation(), target, t * kRotationFollow));
+}
+
+void Look::GyroLook() {
+  const Quat a = platform::input::Input::gyro().attitude;
+  // (x, y, 0, -w): the device's frame turned into the camera's.
+  Quat q(-a.w, a.x, a.y, 0.0f);
+  const float len = glm::length(q);
+  if (len < 1e-6f) return;
+  transform().SetRotation(q / len);
 }
 
 }  // namespace game::player

@@ -1,6 +1,8 @@
 #include "game/ui/UIManager.h"
 
 #include "game/economy/Bank.h"
+#include "game/ui/CommonToast.h"
+#include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -43,5 +45,26 @@ void UIManager::HighlightSlowMo(bool hl) {
     button->color = hl ? platform::ui::colors::kYellow : platform::ui::colors::kWhite;
   if (auto* caption = slowMoTxt.get()) caption->SetActive(hl);
 }
+
+platform::animation::Animator* UIManager::Anim() {
+  if (!anim) anim = platform::core::RefTo(GetComponent<platform::animation::Animator>());
+  return anim.get();
+}
+
+void UIManager::UpdateHealthBar(int h, int dmg) {
+  if (auto* bar = healthBarImg.get()) bar->fillAmount = static_cast<float>(h) / 100.0f;
+  if (dmg >= 1)
+    if (auto* a = Anim()) a->SetTrigger("Hurt");
+}
+
+void UIManager::ShowDriveButton(bool show) {
+  if (auto* b = driveButton.get()) b->SetActive(show);
+}
+
+void UIManager::GameOver() {
+  if (auto* a = Anim()) a->SetTrigger("GameOver");
+}
+
+void UIManager::Toast(const std::string& content) { CommonToast::Toast(content, &transform()); }
 
 }  // namespace game::ui

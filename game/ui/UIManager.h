@@ -7,6 +7,9 @@
 
 #include <string>
 
+namespace platform::animation {
+class Animator;
+}
 namespace platform::core {
 class GameObject;
 }
@@ -30,6 +33,8 @@ class UIManager : public platform::core::Component {
   platform::core::Ref<platform::core::GameObject> moneyButton;
   platform::core::Ref<platform::core::GameObject> weaponBuyButton;
   platform::core::Ref<platform::core::GameObject> ammoButton;
+  platform::core::Ref<platform::core::GameObject> driveButton;
+  platform::core::Ref<platform::ui::Image> healthBarImg;
 
   void OnCreate() override { instance_ = platform::core::RefTo(this); }
   void OnFirstFrame() override;
@@ -47,9 +52,20 @@ class UIManager : public platform::core::Component {
   // Slow motion on: the button tinted yellow and its caption shown; off:
   // white and hidden.
   void HighlightSlowMo(bool hl);
+  // The health bar filled to h / 100; a damage of 1 or more fires the
+  // display's trigger "Hurt".
+  void UpdateHealthBar(int h, int dmg);
+  void ShowDriveButton(bool show);
+  // Fires the display's trigger "GameOver".
+  void GameOver();
+  // A rising message showing `content` unchanged, inside this display.
+  void Toast(const std::string& content);
 
  private:
   static platform::core::Ref<UIManager> instance_;
+  // The display's own animation controller, found on first use.
+  platform::animation::Animator* Anim();
+  platform::core::Ref<platform::animation::Animator> anim;
 };
 
 }  // namespace game::ui

@@ -1,0 +1,152 @@
+// The first-person look: which touches turn the view, the pitch clamp and
+// the recoil after it, the two smoothing stages, the gyroscope.
+#include "tests/game/player/BodyFixture.h"
+
+#include "platform/core/Time.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+namespace body_test {
+namespace {
+
+using game::player::Look;
+
+class LookTest : public BodyFixture {
+ protected:
+  Look& Setup(int screenWidth = 1080) {
+    engine().device().screenWidth = screenWidth;
+    body_ = &MakeBody();
+    Step();
+    return *body_->look;
+  }
+  // One finger moved from `from` to `to` in one frame (a 1/60 s frame).
+  void Drag(const Vec2& from, const Vec2& to) {
+    input->TouchDown(0, from);
+    Step();
+    input->TouchMove(0, to);
+    Step();
+    input->TouchUp(0);
+    Step();
+  }
+  game::player::PlayerController* body_ = nullptr;
+};
+
+struct ThresholdCase {
+  float endX;
+  bool turns;
+};
+
+class LookThresholdTest : public LookTest, public ::testing::WithParamInterface<ThresholdCase> {};
+
+TEST_P(LookThresholdTest, OnlyTouchesRightOfAThirdOfTheWidthTurn) {
+  const ThresholdCase c = GetParam();
+  Look& look = Setup(1080);  // a third: 360
+  const float yaw0 = look.yawTarget();
+  Drag({c.endX - 30.0f, 400.0f}, {c.endX, 400.0f});
+  const float expected = c.turns ? 30.0f * look.sensitivity / 60.0f : 0.0f;
+  EXPECT_NEAR(look.yawTarget() - yaw0, expected, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LookThresholdTest,
+                         ::testing::Values(ThresholdCase{360.0f, false}, ThresholdCase{361.0f, true},
+                                           ThresholdCase{200.0f, false}, ThresholdCase{1000.0f, true}));
+
+TEST_F(LookTest, AThirdIsAWholeNumberDivision) {
+  Look& look = Setup(1000);  // 1000 / 3 = 333
+  const float yaw0 = look.yawTarget();
+  Drag({300.0f, 400.0f}, {333.5f, 400.0f});
+  EXPECT_GT(look.yawTarget(), yaw0);
+}
+
+TEST_F(LookTest, AHeldStillTouchDoesNotTurn) {
+  Look& look = Setup();
+  input->TouchDown(0, {900.0f, 400.0f});
+  Step(5);
+  input->TouchUp(0);
+  Step();
+  EXPECT_FLOAT_EQ(look.yawTarget(), 0.0f);
+  EXPECT_FLOAT_EQ(look.pitchTarget(), 0.0f);
+}
+
+TEST_F(LookTest, DraggingUpLooksUpAndRightTurnsRight) {
+  Look& look = Setup();
+  Drag({800.0f, 300.0f}, {830.0f, 330.0f});
+  EXPECT_LT(look.pitchTarget(), 0.0f);
+  EXPECT_GT(look.yawTarget(), 0.0f);
+  Step(60);
+  // Negative pitch tilts the camera's forward up; positive yaw turns the body to +x.
+  EXPECT_GT(look.transform().forward().y, 0.0f);
+  EXPECT_GT(body_->transform().forward().x, 0.0f);
+}
+
+TEST_F(LookTest, PitchIsHeldToSeventyDegrees) {
+  Look& look = Setup();
+  Drag({800.0f, 700.0f}, {800.0f, 0.0f});  // far down
+  EXPECT_FLOAT_EQ(look.pitchTarget(), 70.0f);
+  Drag({800.0f, 0.0f}, {800.0f, 700.0f});  // far up
+  Drag({800.0f, 0.0f}, {800.0f, 700.0f});
+  EXPECT_FLOAT_EQ(look.pitchTarget(), -70.0f);
+}
+
+TEST_F(LookTest, RecoilIsTakenAfterTheClampForOneFrame) {
+  Look& look = Setup();
+  Drag({800.0f, 0.0f}, {800.0f, 700.0f});
+  Drag({800.0f, 0.0f}, {800.0f, 700.0f});
+  ASSERT_FLOAT_EQ(look.pitchTarget(), -70.0f);
+  look.SetRecoil(5.0f);
+  Step();
+  EXPECT_FLOAT_EQ(look.pitchTarget(), -75.0f);  // past the limit for this frame
+  look.SetRecoil(0.0f);                         // the shooter ends the kick
+  Step();
+  EXPECT_FLOAT_EQ(look.pitchTarget(), -70.0f);  // clamped again
+}
+
+TEST_F(LookTest, LongFramesReachTheTargetsAtOnce) {
+  Look& look = Setup();
+  look.SetYaw(45.0f);
+  look.SetRecoil(10.0f);
+  Step(1, 1.0f / 20.0f);
+  look.SetRecoil(0.0f);
+  EXPECT_FLOAT_EQ(look.smoothedPitch(), -10.0f);
+  EXPECT_FLOAT_EQ(look.smoothedYaw(), 45.0f);
+  EXPECT_NEAR(body_->transform().eulerAngles().y, 45.0f, 0.01f);
+  EXPECT_NEAR(look.transform().localEulerAngles().x, 350.0f, 0.01f);  // -10, in 0..360
+}
+
+TEST_F(LookTest, ShortFramesFollowInTwoStages) {
+  Look& look = Setup();
+  look.SetYaw(60.0f);
+  Step(1, 1.0f / 60.0f);
+  EXPECT_NEAR(look.smoothedYaw(), 30.0f, 1e-3f);                 // half the way (t x 30)
+  EXPECT_NEAR(body_->transform().eulerAngles().y, 10.0f, 0.2f);  // a third of that (t x 20)
+}
+
+TEST_F(LookTest, FirstFrameTakesTheBodysYawAndTheSettingsSensitivity) {
+  auto& progress = MakeProgress();
+  progress.sensitivity = 7.0f;
+  auto& body = MakeBody();
+  body.transform().SetEulerAngles(Vec3(0, 30, 0));
+  Step();
+  EXPECT_NEAR(body.look->yawTarget(), 30.0f, 1e-3f);
+  EXPECT_FLOAT_EQ(body.look->sensitivity, 7.0f);
+  EXPECT_FLOAT_EQ(body.look->startSensitivity(), 7.0f);
+}
+
+TEST_F(LookTest, WithoutSettingsTheConstructedSensitivityStays) {
+  Look& look = Setup();
+  EXPECT_FLOAT_EQ(look.sensitivity, 10.0f);
+}
+
+TEST_F(LookTest, GyroSetsTheCameraFromTheAttitude) {
+  Look& look = Setup();
+  const Quat a = glm::normalize(Quat(0.8f, 0.3f, 0.4f, 0.2f));  // w, x, y, z
+  input->SetGyroAttitude(a);
+  Step();
+  look.GyroLook();
+  const Quat want = glm::normalize(Quat(-a.w, a.x, a.y, 0.0f));
+  const Quat got = look.transform().rotation();
+  EXPECT_NEAR(std::abs(glm::dot(want, got)), 1.0f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace body_test
