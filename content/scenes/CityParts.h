@@ -3,6 +3,7 @@
 //   city/    the streets, blocks, places, lights, cameras and navigation;
 //   world/   the world director and the managers of effects, sound and time;
 //   traffic/ the traffic cars, parked cars and waypoint cars;
+//   people/  pedestrians, police, idle extras and shopkeepers;
 //   player/  the player rig (body, first-person camera, arms and weapons);
 //   hud/     the heads-up display canvas.
 // BuildCityScene calls them in this order; later parts may read what earlier

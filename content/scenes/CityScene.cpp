@@ -1,6 +1,7 @@
 // Build index 3: the city, built in parts (see CityParts.h).
 #include "content/scenes/CityParts.h"
 #include "content/scenes/Scenes.h"
+#include "content/people/People.h"
 #include "content/traffic/Traffic.h"
 
 namespace content {
@@ -10,6 +11,7 @@ void BuildCityScene() {
   auto& managers = BuildWorldManagers(city);
   traffic::PlaceTraffic(city);
   BuildPlayerRig(city);
+  BuildPopulation(managers, city);
   BuildHud(managers);
 }
 
