@@ -50,6 +50,12 @@ GameApp::GameApp(RunOptions options) : options_(std::move(options)) {
 
 GameApp::~GameApp() = default;
 
+void GameApp::LoadStartScene() {
+  // The boot scene places the language selector; a run that skips it gets one here.
+  if (options_.startScene != 0) content::PlaceLanguageSelector();
+  engine_->LoadScene(options_.startScene);
+}
+
 bool GameApp::ShouldStop() const {
   if (platform::core::Application::quitRequested()) return true;
   const auto& t = engine_->time();
@@ -78,7 +84,7 @@ platform::input::ScriptedInput& GameApp::PrepareHeadless() {
   engine_->System<platform::ui::UiSystem>();
   engine_->System<PointerFeed>();
   StartRecording();
-  engine_->LoadScene(options_.startScene);
+  LoadStartScene();
   return input;
 }
 
@@ -93,7 +99,7 @@ int GameApp::RunReplay() {
   engine_->System<platform::ui::UiSystem>();
   engine_->System<PointerFeed>();
   replay_->Prepare(*engine_);
-  engine_->LoadScene(options_.startScene);
+  LoadStartScene();
   while (!ShouldStop() && replay_->StepFrame(*engine_)) {
   }
   if (replay_->failed()) {
@@ -148,7 +154,7 @@ bool GameApp::RunWindowed(int& exitCode) {
   engine_->System<PointerFeed>();
   engine_->System<OverlayFeed>();
   engine_->System<render::RenderSystem>().AttachWindow(window.get());
-  engine_->LoadScene(options_.startScene);
+  LoadStartScene();
 
   uint64_t last = SDL_GetPerformanceCounter();
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());

@@ -45,6 +45,7 @@ class GameApp {
 
  private:
   bool ShouldStop() const;
+  void LoadStartScene();
   int RunHeadless();
   // False when no window could be opened (the caller then runs headless).
   bool RunWindowed(int& exitCode);

@@ -17,6 +17,9 @@ struct ContentSettings {
 };
 
 void RegisterContent(platform::core::Engine& engine, const ContentSettings& settings = {});
+// Places the language selector with the settings' language (the boot scene
+// does; a development run that starts in a later scene calls it first).
+void PlaceLanguageSelector();
 // The settings the scenes of the current run were registered with.
 const ContentSettings& CurrentSettings();
 

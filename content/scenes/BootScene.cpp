@@ -16,10 +16,15 @@ namespace content {
 using namespace platform;
 using namespace platform::core;
 
-void BuildBootScene() {
+void PlaceLanguageSelector() {
   using game::localisation::LanguageSelector;
+  if (LanguageSelector::Existing()) return;
   auto& selector = GameObject::Create("LanguageSelector").AddComponent<LanguageSelector>();
   selector.language = game::localisation::ParseLanguage(CurrentSettings().language).value_or(LanguageSelector::English);
+}
+
+void BuildBootScene() {
+  PlaceLanguageSelector();
 
   auto& boot = GameObject::Create("Boot");
   boot.AddComponent<game::world::DDOL>();
