@@ -19,6 +19,10 @@ class Transform;
 
 namespace content::city {
 
+// A translation matrix: where a piece goes in its parent's space.
+inline platform::Mat4 At(const platform::Vec3& p) { return glm::translate(platform::Mat4(1.0f), p); }
+
+
 struct CityBuild {
   const CityPlan& plan;
   CityLayout& layout;

@@ -30,10 +30,6 @@ using platform::render::MeshRenderer;
 
 namespace {
 
-Mat4 At(const Vec3& p) {
-  return glm::translate(Mat4(1.0f), p);
-}
-
 // A solid box from lo to hi: renderer, collider, navigation obstacle.
 GameObject& Slab(CityBuild& b, Transform& parent, const std::string& name, const Vec3& lo, const Vec3& hi,
                  const platform::render::MaterialPtr& mat, bool carve = true) {

@@ -29,10 +29,6 @@ using platform::render::MeshPtr;
 
 namespace {
 
-Mat4 At(const Vec3& p) {
-  return glm::translate(Mat4(1.0f), p);
-}
-
 MeshPtr LampMesh() {
   auto m = Mesh::Make("Lamp");
   const Vec4 metal(0.22f, 0.24f, 0.26f, 1), glow(1.0f, 0.95f, 0.75f, 1);
