@@ -5,7 +5,9 @@
 //   traffic/ the traffic cars, parked cars and waypoint cars;
 //   people/  pedestrians, police, idle extras and shopkeepers;
 //   player/  the player rig (body, first-person camera, arms and weapons);
-//   hud/     the heads-up display canvas.
+//   cars/    the chase camera rig and the cars ordered by phone;
+//   shop/    the inventory, gun displays and shop items;
+//   hud/     the heads-up display canvas (with the phone/ panel).
 // BuildCityScene calls them in this order; later parts may read what earlier
 // parts made (the city's layout, the managers).
 #include "platform/core/Image.h"
@@ -156,5 +158,12 @@ const CityLayout& CurrentCityLayout();
 platform::core::GameObject& BuildWorldManagers(const CityLayout& city);
 void BuildPlayerRig(const CityLayout& city);
 void BuildHud(platform::core::GameObject& managers);
+// The car chase rig, the ordered-car templates and their hookup to the
+// world director.
+void BuildCars(platform::core::GameObject& managers, const CityLayout& city);
+// The inventory, the gun displays' price tags and the shop items.
+void BuildShop(platform::core::GameObject& managers, const CityLayout& city);
+// The phone panel with its apps, inside the HUD canvas; returns its root.
+platform::core::GameObject& BuildPhone(platform::core::Transform& hudCanvas, platform::core::GameObject& managers);
 
 }  // namespace content

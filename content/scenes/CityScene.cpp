@@ -11,6 +11,8 @@ void BuildCityScene() {
   auto& managers = BuildWorldManagers(city);
   traffic::PlaceTraffic(city);
   BuildPlayerRig(city);
+  BuildCars(managers, city);
+  BuildShop(managers, city);
   BuildPopulation(managers, city);
   BuildHud(managers);
 }

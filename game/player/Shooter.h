@@ -6,6 +6,7 @@
 #include "platform/core/ComponentType.h"
 #include "platform/core/Ref.h"
 
+#include <map>
 #include <vector>
 
 namespace game::player {
@@ -23,6 +24,19 @@ class Shooter : public platform::core::Component {
   platform::core::Ref<Weapon> CurrentGun;
   int currGunId = 0;
   int totalGrenades = 0;
+  // Slot -> inventory index for the guns the shop and the phone sell.
+  std::map<int, int> inventoryWeaponID{{1, 0}, {2, 5}, {4, 2}, {5, 4}, {6, 3}, {7, 1}};
+
+  // True when the slot is owned (not locked).
+  bool HasGun(int weaponID) const;
+  // Adds reserve bullets to a slot.
+  void GainAmmo(int weaponID, int amount);
+  // Makes a slot owned.
+  void UnlockWeaon(int weaponID);
+  // Selects a slot directly.
+  void SetWeapon(int weaponID);
+  // Selects the next or previous owned slot.
+  void SwitchWeapon(bool next);
 
   void OnCreate() override { instance_ = platform::core::RefTo(this); }
 

@@ -1,6 +1,7 @@
 #include "game/ui/UIManager.h"
 
 #include "game/economy/Bank.h"
+#include "game/localisation/Localizator.h"
 #include "game/ui/CommonToast.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
@@ -60,6 +61,18 @@ void UIManager::UpdateHealthBar(int h, int dmg) {
 void UIManager::ShowDriveButton(bool show) {
   if (auto* b = driveButton.get()) b->SetActive(show);
 }
+
+void UIManager::ShowNosButton(bool active) {
+  if (auto* b = nosButton.get()) b->SetActive(active);
+}
+
+void UIManager::ShowActionMessage(bool headShot) {
+  // The praise text and its colour are chosen by the display's rules (to come).
+  (void)headShot;
+  if (auto* a = Anim()) a->SetTrigger("AT");
+}
+
+void UIManager::ShowMessage() { Toast(localisation::Localizator::GetLoc("Game Saved")); }
 
 void UIManager::GameOver() {
   if (auto* a = Anim()) a->SetTrigger("GameOver");

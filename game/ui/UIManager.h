@@ -35,6 +35,10 @@ class UIManager : public platform::core::Component {
   platform::core::Ref<platform::core::GameObject> ammoButton;
   platform::core::Ref<platform::core::GameObject> driveButton;
   platform::core::Ref<platform::ui::Image> healthBarImg;
+  platform::core::Ref<platform::ui::Label> actionText;
+  platform::core::Ref<platform::core::GameObject> nosButton;
+  platform::core::Ref<platform::core::GameObject> FPSControls;
+  platform::core::Ref<platform::core::GameObject> CarControls;
 
   void OnCreate() override { instance_ = platform::core::RefTo(this); }
   void OnFirstFrame() override;
@@ -56,6 +60,11 @@ class UIManager : public platform::core::Component {
   // display's trigger "Hurt".
   void UpdateHealthBar(int h, int dmg);
   void ShowDriveButton(bool show);
+  void ShowNosButton(bool active);
+  // The praise message after a kill ("HeadShot" for a head shot).
+  void ShowActionMessage(bool headShot);
+  // The "Game Saved" toast.
+  void ShowMessage();
   // Fires the display's trigger "GameOver".
   void GameOver();
   // A rising message showing `content` unchanged, inside this display.

@@ -29,6 +29,7 @@ void GameManager::Describe(TypeBuilder<GameManager>& t) {
   t.ExecutionOrder(kExecutionOrder);
   t.Method("AllowRunMusic", &GameManager::AllowRunMusic);
   t.Method("ExplodeOldestGrenade", &GameManager::ExplodeOldestGrenade);
+  t.Method("SpawnOrderedCar", &GameManager::SpawnOrderedCar);
 }
 
 void GameManager::OnCreate() {

@@ -84,6 +84,22 @@ class GameManager : public platform::core::Component {
   void BlurCams(bool blur);
   void Lookback(bool back);
 
+  // ---- entering, leaving and ordering cars ----
+  void EnterOrExitCar();
+  void EnterCar();
+  void ExitCar();
+  void OrderDrifty();
+  void OrderLambo();
+  void OrderRampy();
+  void OrderBuggati();
+  void OrderKart();
+  void OrderQuad();
+  void OrderSkate();
+  void OrderMuscleCar();
+  void OrderDelorean();
+  // Scheduled by name ("SpawnOrderedCar"): the ordered car 7 m ahead, 8 m up.
+  void SpawnOrderedCar();
+
   // ---- grenades ----
   void SpawnGrenade(const platform::core::Transform& fakeNade, const platform::Vec3& force, float explodeDelay);
   void ExplodeOldestGrenade();

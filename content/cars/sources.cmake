@@ -1,0 +1,1 @@
+list(APPEND CONTENT_SOURCES cars/Cars.cpp)

@@ -1,0 +1,1 @@
+list(APPEND CONTENT_SOURCES phone/Phone.cpp)
