@@ -161,6 +161,10 @@ void BuildHud(platform::core::GameObject& managers);
 // The car chase rig, the ordered-car templates and their hookup to the
 // world director.
 void BuildCars(platform::core::GameObject& managers, const CityLayout& city);
+// The driving control set (pad, pedals, boost, look back) inside the HUD
+// canvas, handed to UIManager as CarControls / nosButton; returns its root.
+platform::core::GameObject& BuildDrivingControls(platform::core::Transform& hudCanvas,
+                                                 platform::core::GameObject& managers);
 // The inventory, the gun displays' price tags and the shop items.
 void BuildShop(platform::core::GameObject& managers, const CityLayout& city);
 // The phone panel with its apps, inside the HUD canvas; returns its root.

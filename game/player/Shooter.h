@@ -9,6 +9,10 @@
 #include <map>
 #include <vector>
 
+namespace game::vehicles {
+class TouchControls;
+}
+
 namespace game::player {
 
 class Weapon;
@@ -20,6 +24,8 @@ class Shooter : public platform::core::Component {
 
   // The weapon slots by slot number, the selected weapon and its slot, and
   // the grenade weapon's reserve as last copied here.
+  // The on-screen fire button; held while it is pressed.
+  platform::core::Ref<vehicles::TouchControls> Firetouch;
   std::vector<platform::core::Ref<Weapon>> Guns;
   platform::core::Ref<Weapon> CurrentGun;
   int currGunId = 0;
