@@ -1,42 +1,27 @@
 #pragma once
-// The button to the publisher's other games. Whenever its object is enabled it asks the host
-// ("SetMoreGame", answered with "setMoreGame" to this object's name) whether to
-// show it: "-1" hides the button, any other answer keeps it. A click asks
-// the host to open the page ("MoreGame").
-//
-// Hooks: OnEnable (the request every time; the click listener on the first
-// enabling only). Expects a platform::ui::Button on its object for clicks.
-#include "platform/core/Component.h"
-
-#include <string>
+// The button to the publisher's other games: asks the host "SetMoreGame"
+// (answered with "setMoreGame") whether to show it; a click asks the host to
+// open the page ("MoreGame"). See PublisherPageButton.
+#include "game/ads/PublisherPageButton.h"
+#include "platform/core/ComponentType.h"
 
 namespace game::ads {
 
-class MoreGameManager : public platform::core::Component {
+class MoreGameManager : public PublisherPageButton {
  public:
-  static void Describe(platform::core::TypeBuilder<MoreGameManager>& t);
+  static void Describe(platform::core::TypeBuilder<MoreGameManager>& t) {
+    t.Name("MoreGameManager");
+    t.Method("setMoreGame", &MoreGameManager::setMoreGame);
+    t.Method("MoreGame", &MoreGameManager::MoreGame);
+  }
 
-  std::string TestValue = "-1";
+  MoreGameManager() : PublisherPageButton({"SetMoreGame", "setMoreGame", "MoreGame", "更多精彩检测器已就绪"}) {}
 
-  void OnEnable() override;
-  // The host's answer.
-  void setMoreGame(const std::string& value);
-  // The request: host call form 2 "SetMoreGame" with these three strings.
-  void SetMoreGame(const std::string& objectName, const std::string& method, const std::string& value);
-  // The click action: host call form 1 "MoreGame".
-  void MoreGame();
-  // The scene tool's reset: announces itself in the log.
-  void Reset();
-
-  bool firstEnable() const { return FirstEnable; }
-
-  // Host call forms 1 and 2, kept by this component for its own use.
-  static void ShowAD(const std::string& method);
-  static void ShowAD(const std::string& method, const std::string& objectName, const std::string& answerMethod,
-                     const std::string& value);
-
- private:
-  bool FirstEnable = false;
+  void setMoreGame(const std::string& value) { Answer(value); }
+  void SetMoreGame(const std::string& objectName, const std::string& method, const std::string& value) {
+    Request(objectName, method, value);
+  }
+  void MoreGame() { Open(); }
 };
 
 }  // namespace game::ads

@@ -1,42 +1,27 @@
 #pragma once
-// The button to the privacy policy. Whenever its object is enabled it asks the host
-// ("SetPolicy", answered with "setPolicy" to this object's name) whether to
-// show it: "-1" hides the button, any other answer keeps it. A click asks
-// the host to open the page ("Policy").
-//
-// Hooks: OnEnable (the request every time; the click listener on the first
-// enabling only). Expects a platform::ui::Button on its object for clicks.
-#include "platform/core/Component.h"
-
-#include <string>
+// The button to the privacy policy: asks the host "SetPolicy" (answered with
+// "setPolicy") whether to show it; a click asks the host to open the page
+// ("Policy"). See PublisherPageButton.
+#include "game/ads/PublisherPageButton.h"
+#include "platform/core/ComponentType.h"
 
 namespace game::ads {
 
-class PolicyManager : public platform::core::Component {
+class PolicyManager : public PublisherPageButton {
  public:
-  static void Describe(platform::core::TypeBuilder<PolicyManager>& t);
+  static void Describe(platform::core::TypeBuilder<PolicyManager>& t) {
+    t.Name("PolicyManager");
+    t.Method("setPolicy", &PolicyManager::setPolicy);
+    t.Method("Policy", &PolicyManager::Policy);
+  }
 
-  std::string TestValue = "-1";
+  PolicyManager() : PublisherPageButton({"SetPolicy", "setPolicy", "Policy", "隐私政策检测器已就绪"}) {}
 
-  void OnEnable() override;
-  // The host's answer.
-  void setPolicy(const std::string& value);
-  // The request: host call form 2 "SetPolicy" with these three strings.
-  void SetPolicy(const std::string& objectName, const std::string& method, const std::string& value);
-  // The click action: host call form 1 "Policy".
-  void Policy();
-  // The scene tool's reset: announces itself in the log.
-  void Reset();
-
-  bool firstEnable() const { return FirstEnable; }
-
-  // Host call forms 1 and 2, kept by this component for its own use.
-  static void ShowAD(const std::string& method);
-  static void ShowAD(const std::string& method, const std::string& objectName, const std::string& answerMethod,
-                     const std::string& value);
-
- private:
-  bool FirstEnable = false;
+  void setPolicy(const std::string& value) { Answer(value); }
+  void SetPolicy(const std::string& objectName, const std::string& method, const std::string& value) {
+    Request(objectName, method, value);
+  }
+  void Policy() { Open(); }
 };
 
 }  // namespace game::ads

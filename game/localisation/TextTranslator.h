@@ -1,40 +1,20 @@
 #pragma once
-// Shows one authored text per language on the label of its object, once,
-// on the first frame, for the selector's language. A language without an
-// entry leaves the label as authored.
-//
-// Hooks: OnFirstFrame. Expects a label (platform::ui::Label) on its object;
-// without one it does nothing.
-#include "game/localisation/LanguageSelector.h"
-#include "platform/core/Component.h"
-#include "platform/core/Ref.h"
-#include "platform/ui/Label.h"
-
-#include <string>
-#include <vector>
+// Per-language texts for a plain label (see LanguageTextSet). Its
+// authoring-time reset gives one "undefined" entry per language of the
+// selector's list, or, before any selector exists, Chinese "ChExplain" then
+// English "EnExplain".
+#include "game/localisation/LanguageTextSet.h"
+#include "platform/core/ComponentType.h"
 
 namespace game::localisation {
 
-class TextTranslator : public platform::core::Component {
+class TextTranslator : public LanguageTextSet {
  public:
-  struct LanguageField {
-    LanguageSelector::Language language = LanguageSelector::Chinese;
-    std::string explain;
-  };
+  static void Describe(platform::core::TypeBuilder<TextTranslator>& t) { t.Name("TextTranslator"); }
 
-  std::vector<LanguageField> fields;
-
-  // Sets the text of the entry for `language`; no entry, no change.
-  void SetField(LanguageSelector::Language language, const std::string& value);
-  // The authoring-time defaults (see the .cpp).
-  void Reset();
-
-  void OnFirstFrame() override;
-
-  static void Describe(platform::core::TypeBuilder<TextTranslator>& t);
-
- private:
-  platform::core::Ref<platform::ui::Label> text;
+  void Reset() {
+    ResetFields({{LanguageSelector::Chinese, "ChExplain"}, {LanguageSelector::English, "EnExplain"}});
+  }
 };
 
 }  // namespace game::localisation
