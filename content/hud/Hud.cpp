@@ -1,18 +1,33 @@
-// The city's heads-up display canvas. The widgets are laid out here in the
-// 1920x1080 reference frame and handed to UIManager; the game's own rules for
-// what they show live in game/ui.
+// The city's heads-up display canvas, laid out for a landscape phone in the
+// 1920x1080 reference frame and handed to UIManager; the game's own rules
+// for what the widgets show live in game/ui.
+//
+// Layout plan (corners keep their distance to the screen edges):
+//   top left      health bar, tutorial button, frame-rate label; the
+//                 player rig's weapon icon sits below the bar, the minimap
+//                 (tap: full map) below that;
+//   top right     money and wanted level, then pause, map, phone, save;
+//   top centre    the slow-motion caption; the praise message below it;
+//   centre        the player rig's crosshair (its own canvas);
+//   right edge    slow-motion button;
+//   bottom left   joystick;   bottom centre  pickup row and drive button;
+//   bottom right  fire, aim, look back, weapon switch with the bullet counter;
+//   overlays      damage flash, game-over banner; on the panels canvas the
+//                 phone, tutorial, map and pause panels.
+#include "content/hud/HudKeys.h"
+#include "content/hud/HudParts.h"
 #include "content/scenes/CityParts.h"
 #include "content/ui/UiKit.h"
 #include "game/localisation/Localizator.h"
+#include "game/ui/HudEffects.h"
 #include "game/ui/UIManager.h"
 #include "game/world/FxManager.h"
+#include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
-#include "platform/joystick/Joystick.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/IconFactory.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Shapes.h"
+#include "platform/ui/RectTransform.h"
 
 namespace content {
 
@@ -22,10 +37,14 @@ using game::localisation::Localizator;
 
 namespace {
 
+// Above the player rig's weapon canvas (1).
+constexpr int kPanelsSortOrder = 5;
+
 // Money and wanted level, top right.
 void BuildStatus(Transform& canvas, game::ui::UIManager& hud) {
   auto& panel = ui::Panel("StatusPanel", &canvas, ui::kTopRight, {-230, -95}, {420, 150}, {0.05f, 0.07f, 0.1f, 0.55f});
   ui::Rounded(panel, 22);
+  panel.raycastTarget = false;
   auto& money = ui::Text("MoneyText", &panel.transform(), ui::kTop, {0, -40}, {380, 70}, "0$", 60,
                          {0.45f, 1.0f, 0.5f, 1});
   money.alignment = platform::ui::TextAnchor::MiddleRight;
@@ -33,7 +52,11 @@ void BuildStatus(Transform& canvas, game::ui::UIManager& hud) {
   hud.moneyText = RefTo(&money);
   auto& star = ui::Panel("WantedStar", &panel.transform(), ui::kBottomLeft, {50, 40}, {50, 50}, {1, 0.82f, 0.2f, 1});
   star.sprite = platform::ui::IconFactory::Get(platform::ui::Icon::Star);
-  auto& wanted = ui::Text("WantedText", &panel.transform(), ui::kBottom, {20, 40}, {300, 60}, "0/5", 48);
+  star.raycastTarget = false;
+  auto& caption = ui::Text("WantedCaption", &panel.transform(), ui::kBottomLeft, {160, 40}, {160, 50},
+                           Localizator::GetLoc("Wanted"), 34, platform::ui::colors::kTextDim);
+  caption.alignment = platform::ui::TextAnchor::MiddleLeft;
+  auto& wanted = ui::Text("WantedText", &panel.transform(), ui::kBottomRight, {-90, 40}, {150, 60}, "0/5", 48);
   wanted.alignment = platform::ui::TextAnchor::MiddleRight;
   hud.wantedText = RefTo(&wanted);
 }
@@ -45,6 +68,11 @@ void BuildSlowMotion(Transform& canvas, game::ui::UIManager& hud) {
   button.gameObject().AddComponent<platform::ui::Button>().onClick.AddListener([] {
     if (auto* fx = game::world::FxManager::Instance()) fx->SloMoButton();
   });
+  auto& label = ui::Text("SlowMoButtonLabel", &button.transform(), ui::kStretch, {0, 0}, {-34, -34},
+                         Localizator::GetLoc("Slow Mo"), 22);
+  label.alignment = platform::ui::TextAnchor::MiddleCenter;
+  label.bold = true;
+  label.shadow = true;
   hud.SlowMoBTN = RefTo(&button);
   auto& caption = ui::Text("SlowMoText", &canvas, ui::kTop, {0, -60}, {800, 90}, Localizator::GetLoc("Slow Motion"),
                            64, {1, 0.92f, 0.02f, 1});
@@ -59,10 +87,17 @@ void BuildSlowMotion(Transform& canvas, game::ui::UIManager& hud) {
 void BuildHealth(Transform& canvas, game::ui::UIManager& hud) {
   auto& frame = ui::Panel("HealthFrame", &canvas, ui::kTopLeft, {250, -60}, {420, 46}, {0.05f, 0.07f, 0.1f, 0.55f});
   ui::Rounded(frame, 14);
+  frame.raycastTarget = false;
   auto& bar = ui::Panel("HealthBar", &frame.transform(), ui::kStretch, {0, 0}, {-12, -12}, {0.9f, 0.18f, 0.2f, 1});
   bar.type = platform::ui::Image::Type::Filled;
   bar.fillMethod = platform::ui::Image::FillMethod::Horizontal;
+  bar.raycastTarget = false;
   hud.healthBarImg = RefTo(&bar);
+  auto& caption = ui::Text("HealthCaption", &frame.transform(), ui::kStretch, {0, 0}, {-40, 0},
+                           Localizator::GetLoc("Health"), 26);
+  caption.alignment = platform::ui::TextAnchor::MiddleLeft;
+  caption.bold = true;
+  caption.shadow = true;
 }
 
 }  // namespace
@@ -70,13 +105,49 @@ void BuildHealth(Transform& canvas, game::ui::UIManager& hud) {
 void BuildHud(GameObject& managers) {
   auto* hud = managers.GetComponent<game::ui::UIManager>();
   if (!hud) return;
-  auto& canvas = ui::Canvas("HUD", nullptr, 0);
-  BuildStatus(canvas.transform(), *hud);
-  BuildSlowMotion(canvas.transform(), *hud);
-  BuildHealth(canvas.transform(), *hud);
-  auto& stick = platform::joystick::BuildJoystick(canvas.transform());
-  for (auto* image : stick.gameObject().GetComponentsInChildren<platform::ui::Image>(true))
-    image->sprite = platform::ui::Shapes::Circle(256);
+  auto* animator = managers.GetComponent<animation::Animator>();
+  if (!animator) animator = &managers.AddComponent<animation::Animator>();
+  animator->updateMode = animation::AnimatorUpdateMode::UnscaledTime;
+  animator->applyRootMotion = false;
+  auto& effects = managers.AddComponent<game::ui::HudEffects>();
+
+  hud->actionMsgs = {"Nice",     "Great",       "Awesome", "Brutal",       "Savage",
+                     "Ruthless", "Unstoppable", "Rampage", "Cold Blooded", "Merciless"};
+
+  auto& canvasObject = ui::Canvas("HUD", nullptr, 0);
+  Transform& canvas = canvasObject.transform();
+  hud->toastParent = RefTo(&canvas);
+  const CityLayout& city = CurrentCityLayout();
+
+  hud::BuildMiniMap(canvas, *hud, city);
+  BuildHealth(canvas, *hud);
+  BuildStatus(canvas, *hud);
+  BuildSlowMotion(canvas, *hud);
+  hud->FPSControls = RefTo(&hud::BuildFootControls(canvas, *hud));
+  hud::BuildContextButtons(canvas, *hud);
+  hud::BuildMenuButtons(canvas, *hud);
+
+  auto& carControls = BuildDrivingControls(canvas, managers);
+  if (!hud->CarControls) hud->CarControls = RefTo(&carControls);
+
+  hud::BuildMessages(canvas, *hud, effects);
+
+  // The panels go on a canvas of their own, drawn above the player rig's
+  // weapon canvas. The phone slides inside a slot of the canvas's size.
+  auto& overlayObject = ui::Canvas("HUDPanels", nullptr, kPanelsSortOrder);
+  Transform& overlay = overlayObject.transform();
+  auto& slot = ui::Rect("PhoneSlot", &overlay, ui::kStretch, {0, 0}, {0, 0});
+  auto& phone = BuildPhone(canvas, managers);
+  phone.transform().SetParent(&slot.transform(), false);
+  hud->phone = RefTo(&phone);
+  effects.phoneSlot = RefTo(slot.GetComponent<platform::ui::RectTransform>());
+  effects.phoneRoot = RefTo(&phone);
+
+  hud::BuildTutorial(overlay, *hud);
+  hud::BuildMap(overlay, *hud, city);
+  hud::BuildPausePanel(overlay, *hud, effects);
+
+  canvasObject.AddComponent<hud::HudKeys>();
 }
 
 }  // namespace content

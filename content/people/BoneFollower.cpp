@@ -5,11 +5,24 @@
 
 namespace content::people {
 
+void BoneFollower::OnCreate() {
+  restPosition_ = transform().localPosition();
+  restRotation_ = transform().localRotation();
+}
+
 void BoneFollower::OnAfterFrame() {
   auto* b = bone.get();
-  if (!b || !b->gameObject().activeInHierarchy()) return;
+  if (!b) return;
+  if (!b->gameObject().activeInHierarchy()) {
+    if (atRest_) return;
+    transform().SetLocalPosition(restPosition_);
+    transform().SetLocalRotation(restRotation_);
+    atRest_ = true;
+    return;
+  }
   transform().SetPosition(b->position());
   transform().SetRotation(b->rotation());
+  atRest_ = false;
 }
 
 }  // namespace content::people

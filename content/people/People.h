@@ -16,6 +16,10 @@ inline constexpr const char* kPoliceTemplate = "Police";
 
 // Registers the two person templates once per engine.
 void RegisterPeopleTemplates(platform::core::Engine& engine);
+// The physics layers of people: roots ("People", 9) pair with neither each
+// other nor the city's trigger zones; reach volumes ("Reach", 10) pair only
+// with the layer of the player (the object tagged "Player", once built).
+void SetUpPeopleLayers(platform::core::Engine& engine);
 
 // Fills the AIManager on `managers` (templates, target points, idle extras,
 // shopkeepers). Without an AIManager it logs a line and places nobody.

@@ -80,6 +80,7 @@ PersonBody BuildPersonBody(GameObject& root, const PersonLook& look) {
   MaterialPtr shoes = Material::Make("Shoes", look.shoes);
 
   PersonBody out;
+  std::vector<MeshRenderer*> sleeves;
   GameObject& rig = GameObject::Create("Rig", &root.transform());
   out.rig = &rig;
 
@@ -110,6 +111,7 @@ PersonBody BuildPersonBody(GameObject& root, const PersonLook& look) {
     const float x = left ? -0.26f : 0.26f;
     GameObject& arm = Bone(left ? "ArmL" : "ArmR", spine.transform(), Vec3(x, 0.56f, 0));
     Show(arm, HumanoidPart::UpperArm, shirt);
+    sleeves.push_back(arm.GetComponent<MeshRenderer>());
     Limb(arm, 0.055f, 0.32f, 2.5f);
     Cone(arm, spineBody, 80.0f, 40.0f);
     GameObject& fore = Bone(left ? "ForeArmL" : "ForeArmR", arm.transform(), Vec3(0, -0.32f, 0));
@@ -135,7 +137,11 @@ PersonBody BuildPersonBody(GameObject& root, const PersonLook& look) {
   // The clothing mesh: the torso, outside the rig so culling can see it.
   GameObject& clothes = GameObject::Create("Clothes", &root.transform());
   clothes.transform().SetLocalPosition(Vec3(0, 0.96f, 0));
-  clothes.AddComponent<MeshRenderer>(MeshBuilder::Humanoid(HumanoidPart::Torso), shirt);
+  auto& cloth = clothes.AddComponent<MeshRenderer>(MeshBuilder::Humanoid(HumanoidPart::Torso), shirt);
+  // The sleeves wear the clothing's own material, so an outfit put on it
+  // dresses the arms too.
+  cloth.materials();
+  for (MeshRenderer* sleeve : sleeves) sleeve->SetSharedMaterial(cloth.sharedMaterial());
   clothes.AddComponent<BoneFollower>().bone = RefTo(&spine.transform());
   out.clothes = &clothes;
   return out;

@@ -1,9 +1,13 @@
 // The person templates and the city's population values.
 #include "content/people/People.h"
 #include "content/people/PersonAnimation.h"
+#include "content/people/PersonOutfits.h"
 #include "content/people/PersonRig.h"
 #include "game/population/AIManager.h"
+#include "game/population/Culler.h"
 #include "game/population/ManAI.h"
+#include "game/population/PoliceTrigger.h"
+#include "game/world/FxManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -14,16 +18,20 @@
 #include "platform/navigation/NavArea.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 
+#include <algorithm>
 #include <array>
 
 namespace content {
 
 using namespace platform::core;
 using game::population::ManAI;
+using game::population::PoliceTrigger;
 using platform::Vec3;
 using platform::Vec4;
 using platform::navigation::NavArea;
@@ -38,6 +46,22 @@ namespace {
 constexpr int kCityManCount = 80;  // pedestrians at the start (about a fifth within range)
 constexpr float kPersonRadius = 0.3f;
 constexpr float kPersonHeight = 1.8f;
+// The volume a car runs a person over through: wider than the capsule, so a
+// car at speed meets it a step before it would meet the capsule. Trigger
+// volumes keep clear of the ground (kLift): a volume resting in the street
+// would be tested against it every step.
+constexpr Vec3 kCarHitVolume{1.3f, 1.5f, 1.3f};
+constexpr float kLift = 0.15f;
+// People's roots (capsule and car-hit volume) and their reach volumes have
+// layers of their own: roots do not pair with each other, reach volumes only
+// with the player, so a crowd costs no pair tests among its members.
+constexpr int kLayerPeople = 9;
+constexpr int kLayerReach = 10;
+constexpr int kLayerZones = 11;  // the city's trigger zones (CarNav, Save, Inter, Garage)
+// Reach of a blow (round, so turning on the spot keeps the player inside)
+// and the bump that makes a walker stumble.
+constexpr float kReachRadius = 1.0f;
+constexpr float kBumpRadius = 0.55f;
 // Pedestrians keep off the roads until they go after the player.
 constexpr int kPedestrianAreas = NavArea::Mask(NavArea::kWalkable) | NavArea::Mask(NavArea::kSidewalk) |
                                  NavArea::Mask(NavArea::kCrossing);
@@ -110,12 +134,27 @@ void PoliceGear(ManAI& man, Transform& hand) {
   man.muzzle = RefTo(&flash);
 }
 
+// A round trigger volume with a PoliceTrigger: the player inside is in reach.
+GameObject& ReachVolume(Transform& root, const char* name, float radius) {
+  GameObject& o = GameObject::Create(name, &root);
+  auto& volume = o.AddComponent<platform::physics::CapsuleCollider>();
+  const float height = std::max(kPersonHeight - kLift, radius * 2.0f);
+  volume.SetRadius(radius);
+  volume.SetHeight(height);
+  volume.SetCenter(Vec3(0, kLift + height * 0.5f, 0));
+  volume.SetIsTrigger(true);
+  o.AddComponent<PoliceTrigger>();
+  o.SetLayer(kLayerReach);
+  return o;
+}
+
 }  // namespace
 
 GameObject& BuildPerson(PersonKind kind) {
   const bool police = kind == PersonKind::Police;
   GameObject& root = GameObject::Create(police ? "Police" : (kind == PersonKind::Pedestrian ? "Man" : "Extra"));
   root.SetTag("PPL");
+  root.SetLayer(kLayerPeople);
 
   auto& agent = root.AddComponent<platform::navigation::NavAgent>();
   agent.radius = kPersonRadius;
@@ -130,6 +169,10 @@ GameObject& BuildPerson(PersonKind kind) {
   capsule.SetRadius(kPersonRadius);
   capsule.SetHeight(kPersonHeight);
   capsule.SetCenter(Vec3(0, kPersonHeight * 0.5f, 0));
+  auto& carHit = root.AddComponent<platform::physics::BoxCollider>();
+  carHit.SetSize(kCarHitVolume);
+  carHit.SetCenter(Vec3(0, kLift + kCarHitVolume.y * 0.5f, 0));
+  carHit.SetIsTrigger(true);
 
   root.AddComponent<platform::animation::Animator>().SetController(
       police ? people::PoliceController() : people::PedestrianController());
@@ -162,20 +205,36 @@ GameObject& BuildPerson(PersonKind kind) {
   Accessories(man, *body.head, police);
   if (police) {
     PoliceGear(man, *body.handR);
+    ReachVolume(root.transform(), "PoliceTrigger", kReachRadius);  // ManAI finds it as popoTrigger
   } else {
-    // The hit volume a fighter switches on.
-    GameObject& hit = GameObject::Create("HitTrigger", &root.transform());
-    auto& box = hit.AddComponent<platform::physics::BoxCollider>();
-    box.SetSize(Vec3(0.8f, 1.2f, 1.0f));
-    box.SetCenter(Vec3(0, 1.0f, 0.6f));
-    box.SetIsTrigger(true);
+    // A walker bumped by the player stumbles; a fighter hits in its reach,
+    // switched on when it turns on the player.
+    ReachVolume(root.transform(), "BumpTrigger", kBumpRadius);
+    GameObject& hit = ReachVolume(root.transform(), "HitTrigger", kReachRadius);
     hit.SetActive(false);
     man.hitTrigger = RefTo(&hit);
   }
+  body.clothes->AddComponent<game::population::Culler>();
+  // A body on the ground stays solid for the street and the cars but lets
+  // looks and shots through: cash that falls behind it can still be seen
+  // and picked up.
+  body.rig->SetLayerRecursively(platform::physics::LayerMask::kIgnoreRaycastLayer);
   return root;
 }
 
 }  // namespace people
+
+void SetUpPeopleLayers(Engine& engine) {
+  auto& world = engine.System<platform::physics::PhysicsWorld>();
+  using namespace people;
+  world.SetLayerName(kLayerPeople, "People");
+  world.SetLayerName(kLayerReach, "Reach");
+  world.IgnoreLayerCollision(kLayerPeople, kLayerPeople);
+  world.IgnoreLayerCollision(kLayerPeople, kLayerZones);
+  const GameObject* player = engine.FindWithTag("Player");
+  const int playerLayer = player ? player->layer() : 0;
+  for (int layer = 0; layer < 32; ++layer) world.IgnoreLayerCollision(kLayerReach, layer, layer != playerLayer);
+}
 
 void RegisterPeopleTemplates(Engine& engine) {
   if (!engine.FindTemplate(kManTemplate))
@@ -187,6 +246,7 @@ void RegisterPeopleTemplates(Engine& engine) {
 void BuildPopulation(GameObject& managers, const CityLayout& city) {
   Engine& engine = Engine::Current();
   RegisterPeopleTemplates(engine);
+  SetUpPeopleLayers(engine);
   auto* ai = managers.GetComponent<game::population::AIManager>();
   if (!ai) {
     Log::Line("People: no AIManager on " + managers.name() + "; nobody placed");
@@ -196,6 +256,9 @@ void BuildPopulation(GameObject& managers, const CityLayout& city) {
   ai->popo = engine.FindTemplate(kPoliceTemplate);
   ai->manTargets = city.manTargets;
   ai->manCount = city.manTargets.empty() ? 0 : people::kCityManCount;
+  auto* fx = managers.GetComponent<game::world::FxManager>();
+  if (!fx) fx = engine.FindObjectOfType<game::world::FxManager>();
+  if (fx && fx->clotheTextures.empty()) fx->clotheTextures = people::OutfitTextures();
 
   for (const IdleSpot& spot : city.idleSpots) {
     GameObject& o = people::BuildPerson(people::PersonKind::IdleExtra);

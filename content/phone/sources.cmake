@@ -1,1 +1,1 @@
-list(APPEND CONTENT_SOURCES phone/Phone.cpp)
+list(APPEND CONTENT_SOURCES phone/Phone.cpp phone/CarPictures.cpp)

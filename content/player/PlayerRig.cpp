@@ -2,14 +2,17 @@
 // animator with the walk clip, PlayerController), its first-person camera
 // (Camera, AudioListener, Look, Shooter, Grabber), the arm rig with the weapon
 // slots 0..7 under the camera, and the inactive ragdoll with its own camera.
+#include "content/city/CityConfig.h"
 #include "content/player/PlayerParts.h"
 #include "content/player/RagdollCamera.h"
 #include "content/scenes/CityParts.h"
+#include "content/ui/UiKit.h"
 #include "content/weapons/WeaponRigs.h"
 #include "content/world/WorldParts.h"
 #include "game/player/Grabber.h"
 #include "game/player/Look.h"
 #include "game/player/PlayerController.h"
+#include "game/player/PlayerKeys.h"
 #include "game/player/Shooter.h"
 #include "game/player/Weapon.h"
 #include "platform/animation/Animator.h"
@@ -17,6 +20,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterMover.h"
+#include "platform/physics/LayerMask.h"
 #include "platform/physics/ConeTwistJoint.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -24,6 +28,8 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/IconFactory.h"
+#include "platform/ui/Image.h"
 
 namespace content {
 
@@ -57,6 +63,39 @@ platform::animation::ControllerPtr BodyController() {
 
 namespace {
 
+// The icon of each weapon kind on the weapon canvas.
+platform::ui::Icon IconOf(game::player::WeaponType type) {
+  switch (type) {
+    case game::player::Hand:
+      return platform::ui::Icon::Fist;
+    case game::player::Grenade:
+      return platform::ui::Icon::Grenade;
+    default:
+      return platform::ui::Icon::Gun;
+  }
+}
+
+// The weapon canvas: the selected weapon's icon above the display's
+// weapon switch and bullet counter (one
+// per slot, only the selected one shown) and the crosshair in the middle of
+// the view. Nothing on it takes pointer presses.
+void BuildWeaponIcons(game::player::Shooter& shooter) {
+  auto& canvas = ui::Canvas("WeaponCanvas", nullptr, 1);
+  auto& cross = ui::Panel("Crosshair", &canvas.transform(), ui::kCenter, {0, 0}, {44, 44}, {1, 1, 1, 0.85f});
+  cross.sprite = platform::ui::IconFactory::Get(platform::ui::Icon::Crosshair);
+  cross.raycastTarget = false;
+  for (size_t i = 0; i < shooter.Guns.size(); ++i) {
+    game::player::Weapon* w = shooter.Guns[i].get();
+    if (!w) continue;
+    auto& icon = ui::Panel("WeaponIcon" + std::to_string(i), &canvas.transform(), ui::kBottomRight, {-330, 585},
+                           {110, 110}, {1, 1, 1, 0.95f});
+    icon.sprite = platform::ui::IconFactory::Get(IconOf(w->type));
+    icon.raycastTarget = false;
+    icon.gameObject().SetActive(static_cast<int>(i) == shooter.currGunId);
+    w->icon = RefTo(&icon.gameObject());
+  }
+}
+
 // The weapon slots 0..7 from the weapon builders (slot 0, the hand, is the
 // one selected at start), mounted on the camera and handed to the shooter.
 void FillWeaponSlots(Transform& eye, game::player::Shooter& shooter, game::player::PlayerController& body) {
@@ -65,6 +104,11 @@ void FillWeaponSlots(Transform& eye, game::player::Shooter& shooter, game::playe
   shooter.Guns = loadout.slots;
   if (!shooter.Guns.empty()) shooter.CurrentGun = shooter.Guns[0];
   shooter.currGunId = 0;
+  // The shot meets everything solid: trigger volumes are skipped by the
+  // query itself, and the triggers' layer is left out as well.
+  shooter.layers = platform::physics::LayerMask::kDefaultRaycastLayers &
+                   ~platform::physics::LayerMask::Bit(city::kLayerTriggers);
+  BuildWeaponIcons(shooter);
 }
 
 // The ragdoll: a torso (the root body), a head and two legs joined by cone
@@ -147,6 +191,7 @@ void BuildPlayerRig(const CityLayout& city) {
   body.look = RefTo(&eye.AddComponent<game::player::Look>());
   auto& shooter = eye.AddComponent<game::player::Shooter>();
   eye.AddComponent<game::player::Grabber>();
+  eye.AddComponent<game::player::PlayerKeys>();
   world::AddDrawDistances(eye, city);
 
   FillWeaponSlots(eye.transform(), shooter, body);

@@ -1,1 +1,1 @@
-list(APPEND CONTENT_SOURCES shop/Shop.cpp)
+list(APPEND CONTENT_SOURCES shop/Shop.cpp shop/PriceTags.cpp)

@@ -21,6 +21,11 @@ namespace traffic {
 // Vehicle ids of the traffic bodies (VehicleBody.id), for garage lists.
 inline constexpr int kFirstTrafficCarId = 11;
 
+// The layer of every drivable city car (traffic, parked and ordered): the
+// chase camera's wall and ground casts leave it out, so the camera never
+// stops against the car it follows.
+inline constexpr int kCarLayer = 8;
+
 // Template names.
 inline constexpr const char* kWaypointCarTemplate = "WaypointCar";
 

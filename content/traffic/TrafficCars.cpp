@@ -187,6 +187,7 @@ GameObject& DrivableCar(const BodyShape& s, int id, bool moving) {
   auto& input = root.AddComponent<game::vehicles::MobileInputGet>();
   input.man = RefTo(&driver);
   input.SetEnabled(false);
+  root.SetLayerRecursively(kCarLayer);
   return root;
 }
 

@@ -2,7 +2,6 @@
 // manager, the population manager, the effects and sound managers and the
 // billboards, with their scene values; and the city camera's draw distances.
 #include "content/scenes/CityParts.h"
-#include "content/world/DebugGrenadeKey.h"
 #include "content/world/DrawDistanceHookup.h"
 #include "content/world/WorldParts.h"
 #include "game/economy/Bank.h"
@@ -95,7 +94,6 @@ GameObject& BuildWorldManagers(const CityLayout& city) {
   billboards.billboards = city.billboards;
 
   managers.AddComponent<world::DrawDistanceHookup>();
-  managers.AddComponent<world::DebugGrenadeKey>();
   return managers;
 }
 

@@ -1,5 +1,4 @@
 list(APPEND CONTENT_SOURCES
-  world/DebugGrenadeKey.cpp
   world/DrawDistanceHookup.cpp
   world/WorldEffects.cpp
   world/WorldManagers.cpp

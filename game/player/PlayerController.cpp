@@ -1,6 +1,6 @@
 #include "game/player/PlayerController.h"
 
-#include "game/localisation/Localizator.h"
+#include "game/economy/Inventory.h"
 #include "game/player/Look.h"
 #include "game/player/Shooter.h"
 #include "game/population/AIManager.h"
@@ -147,10 +147,24 @@ void PlayerController::OnTriggerEnter(platform::physics::Collider& other) {
     if (gm) gm->carToDrive = RefTo(input);
     if (ui) ui->ShowDriveButton(true);
   } else if (zone.CompareTag("Save")) {
-    if (ui) ui->Toast(localisation::Localizator::GetLoc("Game Saved"));
+    Save();
   } else if (zone.CompareTag("Inter")) {
     if (auto* ai = population::AIManager::Instance()) ai->MinimizeDist();
   }
+}
+
+// Guns, reserves, money, then the grenade count and the parked car; the
+// grenade count is brought up to date first.
+void PlayerController::Save() {
+  if (auto* shooter = Shooter::instance()) shooter->SyncGrenadeCount();
+  if (auto* inventory = economy::Inventory::Instance()) {
+    inventory->SaveData();
+    inventory->SaveMoney();
+    inventory->SaveExtra();
+  } else {
+    Log::Line("PlayerController: no inventory in the scene; nothing saved");
+  }
+  if (auto* ui = ui::UIManager::Instance()) ui->ShowMessage();
 }
 
 void PlayerController::OnTriggerExit(platform::physics::Collider& other) {

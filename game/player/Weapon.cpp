@@ -63,6 +63,7 @@ void Weapon::OnEnable() {
 
 void Weapon::OnFirstFrame() {
   if (type == Grenade) ammo = platform::core::Prefs::GetInt(ui::MyPlayerPrefs::grenades, kDefaultGrenades);
+  firstFrameDone_ = true;
   LoadMagazine();
 }
 

@@ -107,6 +107,11 @@ class Weapon : public platform::core::Component {
 
   // The text UpdateBulletCounter writes.
   std::string BulletCounterText() const;
+  // True once the first frame has run (a grenade has taken its stored count).
+  bool firstFrameDone() const { return firstFrameDone_; }
+
+ private:
+  bool firstFrameDone_ = false;
 };
 
 }  // namespace game::player

@@ -75,9 +75,16 @@ void AIManager::SpawnPoPos(int count) {
 }
 
 void AIManager::SubtractPolice() {
+  // An officer the manager never sent (none counted) changes nothing, so the
+  // count stays paired with the officers the wanted level brought.
+  if (AlivePolice <= 0) {
+    AlivePolice = 0;
+    return;
+  }
   AlivePolice -= 1;
-  if (AlivePolice % 2 == 0)
-    if (auto* gm = world::GameManager::Instance()) gm->WantedLevelDown();
+  if (AlivePolice % 2 != 0) return;
+  auto* gm = world::GameManager::Instance();
+  if (gm && gm->wantedLevelNow() > 0) gm->WantedLevelDown();
 }
 
 Transform* AIManager::GetRandomTarget() {

@@ -44,7 +44,7 @@ class AIManager : public platform::core::Component {
   const platform::core::Template* man = nullptr;
   const platform::core::Template* popo = nullptr;
   int manCount = 10;
-  // Police spawned by SpawnPoPos minus police deaths; no lower bound.
+  // Police spawned by SpawnPoPos minus their deaths; never below 0.
   int AlivePolice = 0;
   TransformList manTargets;
   TransformList carTargets;
@@ -66,7 +66,8 @@ class AIManager : public platform::core::Component {
   void MakePeople();
   // Creates `count` officers, each at a freshly drawn target point.
   void SpawnPoPos(int count);
-  // One officer fewer; an even count left lowers the wanted level.
+  // One officer fewer; an even count left lowers the wanted level (never
+  // below 0). At 0 the death is of an officer never counted: nothing changes.
   void SubtractPolice();
   // A uniformly drawn walking target point (null when there is none).
   platform::core::Transform* GetRandomTarget();

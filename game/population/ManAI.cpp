@@ -1,11 +1,9 @@
 #include "game/population/ManAI.h"
 
-#include "game/player/PlayerController.h"
 #include "game/population/AIManager.h"
+#include "game/population/PoliceTrigger.h"
 #include "game/population/TrafficLinks.h"
 #include "game/world/AudioManager.h"
-#include "game/world/FxManager.h"
-#include "game/world/GameManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -15,6 +13,7 @@
 #include "platform/navigation/NavAgent.h"
 #include "platform/navigation/NavArea.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -44,6 +43,7 @@ void ManAI::Describe(TypeBuilder<ManAI>& t) {
 }
 
 NavAgent* ManAI::navAgent() const { return agent.get(); }
+PoliceTrigger* ManAI::policeTrigger() const { return popoTrigger.get(); }
 platform::animation::Animator* ManAI::animator() const { return anim.get(); }
 
 void ManAI::OnCreate() {
@@ -53,6 +53,7 @@ void ManAI::OnCreate() {
   aud = RefTo(GetComponent<platform::audio::AudioSource>());
   bodies.clear();
   for (auto* body : gameObject().GetComponentsInChildren<platform::physics::Rigidbody>()) bodies.push_back(RefTo(body));
+  if (IsPolice) popoTrigger = RefTo(gameObject().GetComponentInChildren<PoliceTrigger>(true));
 }
 
 bool ManAI::ChoosePose(bool switchAgentOff) {
@@ -217,48 +218,6 @@ bool ManAI::GetScared() {
   return wasRunning;
 }
 
-void ManAI::SetPoliceTarget() {
-  if (!IsPolice && !IsChasingPlayer_) return;
-  Vec3 player;
-  if (!PlayerPosition(player)) return;
-  auto* n = agent.get();
-  if (n && n->isActiveAndEnabled()) n->SetDestination(player);
-}
-
-void ManAI::TakeDamage(int damage_, const Vec3& hitForce, bool headHit) {
-  // The first wound ends greeting for good.
-  CanGreet_ = false;
-  CancelInvoke("GetObjectInView");
-  health -= damage_;
-  if (health <= 0) Die(hitForce, true, headHit);
-}
-
-void ManAI::Die(const Vec3& hitForce, bool callPolice, bool headHit) {
-  (void)headHit;
-  if (!IsAlive_) return;
-  IsAlive_ = false;
-  if (auto* a = anim.get()) a->SetEnabled(false);
-  if (auto* n = agent.get()) n->SetEnabled(false);
-  if (auto* c = collider.get()) c->SetEnabled(false);
-  if (auto* h = hitTrigger.get()) h->SetActive(false);
-  SetBodies(true);
-  if (auto* r = rig.get()) r->SetActive(true);
-  platform::physics::Rigidbody* first = bodies.empty() ? nullptr : bodies[0].get();
-  if (first) first->AddForce(hitForce, platform::physics::ForceMode::Impulse);
-  CancelInvoke();
-  Scream();
-  auto* gm = world::GameManager::Instance();
-  if (IsPolice) {
-    if (auto* ai = AIManager::Instance()) ai->SubtractPolice();
-  } else if (callPolice && !IsChasingPlayer_ && gm) {
-    gm->WantedLevelUp();
-  }
-  if (gm) gm->SpawnCash(transform().position() + Vec3(0, 1, 0));
-  auto* fx = world::FxManager::Instance();
-  if (fx) fx->PlayBloodPs(first ? first->transform().position() : transform().position());
-  if (callPolice && fx) fx->SloMoShort(0.2f, 0.3f);
-}
-
 void ManAI::Optimize(bool activateStuff) {
   if (!IsAlive_) return;
   if (auto* r = rig.get()) r->SetActive(activateStuff);
@@ -280,37 +239,6 @@ void ManAI::StopAgentAnim(int stop) {
     Log::Line("start");
   }
   Log::Line(std::to_string(stop));
-}
-
-void ManAI::Shoot() {
-  auto* gm = world::GameManager::Instance();
-  if (gm)
-    if (auto* body = gm->player.get()) body->TakeDamage(Random::Range(0, 4));
-  if (auto* am = world::AudioManager::Instance()) am->PlayGlobalAudio(am->shoot);
-  if (auto* m = muzzle.get()) {
-    m->SetActive(true);
-    Invoke("DeMuzzle", 0.1f);
-  }
-}
-
-void ManAI::DeMuzzle() {
-  if (auto* m = muzzle.get()) m->SetActive(false);
-}
-
-void ManAI::HitPlayer() {
-  if (auto* am = world::AudioManager::Instance()) am->PlayGlobalAudio(am->punch);
-}
-
-void ManAI::ApplyDamage() {
-  if (!CanHit_) return;
-  auto* gm = world::GameManager::Instance();
-  if (gm)
-    if (auto* body = gm->player.get()) body->TakeDamage(damage);
-  if (auto* am = world::AudioManager::Instance()) am->PlayGlobalAudio(am->slap);
-}
-
-void ManAI::EnableDestroy() {
-  DestroyItself = true;
 }
 
 }  // namespace game::population

@@ -5,15 +5,23 @@
 // a dance) chosen by its flags in that order of precedence, greets the
 // player it sees straight ahead, and ducks, flees, screams or goes after the
 // player when scared or hurt. Police pursue the player from their first
-// frame. At death the ragdoll bodies come alive and take the blow, cash
-// drops, the wanted level and the police count follow.
+// frame; within 30 m of the player's car an officer stands and shoots at it,
+// and anyone chasing the player stops to hit once the player is inside its
+// hit volume (PoliceTrigger). At death the ragdoll bodies come alive and take
+// the blow, cash drops, and the wanted level, the police count, the praise
+// message and the short slow motion follow. A moving car that enters the
+// person's trigger volume runs it over.
 // Hooks: OnCreate (finds its agent, animation controller, capsule, audio
-// source and rigid bodies on the root and below), OnEnable (idle pose),
-// OnFirstFrame (scheduled wandering, greeting, pursuit; inert ragdoll;
-// accessories). By-name methods for the schedule and for animation events:
-// "SetRandomTarget", "SetPoliceTarget", "GetObjectInView", "EnableAgent",
-// "StopAgent", "StopAgentAnim", "Shoot", "HitPlayer", "ApplyDamage".
-// Expects its parts on the person's root; each is optional.
+// source, rigid bodies and, for police, its PoliceTrigger on the root and
+// below), OnEnable (idle pose), OnFirstFrame (scheduled wandering, greeting,
+// pursuit; inert ragdoll; accessories), OnFrame (a stopped officer turns to
+// its heading), OnTriggerEnter (car hits: a collider tagged "Car" whose
+// parent is the car's root). By-name methods for the schedule and for
+// animation events: "SetRandomTarget", "SetPoliceTarget", "GetObjectInView",
+// "EnableAgent", "StopAgent", "StopAgentAnim", "Shoot", "HitPlayer",
+// "ApplyDamage", "DeMuzzle", "EnableDestroy".
+// Expects its parts on the person's root; each is optional. The car hit needs
+// a trigger volume on the root (the capsule stays solid for bullets).
 #include "platform/core/Component.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/Math.h"
@@ -35,10 +43,13 @@ class NavAgent;
 }
 namespace platform::physics {
 class CapsuleCollider;
+class Collider;
 class Rigidbody;
 }  // namespace platform::physics
 
 namespace game::population {
+
+class PoliceTrigger;
 
 class ManAI : public platform::core::Component {
  public:
@@ -54,6 +65,19 @@ class ManAI : public platform::core::Component {
   static constexpr float kGreetPeriod = 1.0f;
   static constexpr float kAgentDelay = 0.2f;
   static constexpr int kMaxDance = 4;
+  static constexpr float kShootCarRange = 30.0f;  // police stand and shoot at a car closer than this
+  static constexpr int kRetargetChance = 30;      // percent: a wound may pick a new wander target
+  static constexpr int kDuckBelow = 15;           // first-wound draw 0..14: duck
+  static constexpr int kRunBelow = 60;            // 15..59: flee; 60..99: fight
+  static constexpr float kTurnRate = 8.0f;        // facing step: lerp factor per second
+  static constexpr float kMuzzleTime = 0.1f;
+  static constexpr float kDestroyDelay = 10.0f;  // death to DestroyItself
+  static constexpr float kCashLift = 1.0f;
+  static constexpr float kSloMoScale = 0.2f;
+  static constexpr float kSloMoDelay = 0.3f;
+  static constexpr int kPoliceShotMax = 3;  // a police shot deals 0..3
+  // A car slower than this (m/s) that touches a person only nudges it.
+  static constexpr float kCarHitSpeed = 2.0f;
 
   static void Describe(platform::core::TypeBuilder<ManAI>& t);
 
@@ -80,6 +104,8 @@ class ManAI : public platform::core::Component {
   void OnCreate() override;
   void OnEnable() override;
   void OnFirstFrame() override;
+  void OnFrame() override;
+  void OnTriggerEnter(platform::physics::Collider& other) override;
 
   // Visibility switch from the clothing mesh: shows or hides the rig and,
   // for non-police, runs or stops the animation controller. Ignores the dead.
@@ -106,12 +132,22 @@ class ManAI : public platform::core::Component {
   // Makes an unhurt person flee and scream; true when they were already running.
   bool GetScared();
 
-  // Pursuit: the destination becomes the player's position.
+  // Pursuit step (police and fighters, every second): head for the player;
+  // with the player in a car, end any hitting, and within 30 m an officer
+  // stands to shoot; otherwise chase on foot.
   void SetPoliceTarget();
+  // From PoliceTrigger: the player came within / went out of reach. A chaser
+  // stops and hits; a walker stumbles. The dead ignore both.
+  void StartHitting();
+  void StopHitting();
 
-  // Takes `damage` health; at 0 or less the person dies, thrown by `hitForce`.
+  // A wound from the player's guns, blows or grenades. An unhurt non-police
+  // person first ducks, flees or turns on the player (draw 0-14, 15-59,
+  // 60-99); at 0 health or less it dies, thrown by `hitForce`. The dead take
+  // no more damage.
   void TakeDamage(int damage, const platform::Vec3& hitForce, bool headHit);
-  // `callPolice`: the player caused the death.
+  // `callPolice`: the player caused the death (wanted level for a bystander,
+  // praise message, slow motion). Only while alive.
   void Die(const platform::Vec3& hitForce, bool callPolice, bool headHit);
 
   // Animation-event entry points.
@@ -127,11 +163,22 @@ class ManAI : public platform::core::Component {
   bool IsChasingPlayer() const { return IsChasingPlayer_; }
   bool CanGreet() const { return CanGreet_; }
   bool CanHit() const { return CanHit_; }
+  // The heading (Euler degrees) a stopped officer turns to.
+  const platform::Vec3& targetAngles() const { return tarAngle; }
+  PoliceTrigger* policeTrigger() const;
   platform::navigation::NavAgent* navAgent() const;
   platform::animation::Animator* animator() const;
 
  private:
   void StopAgentByEvent(int stop) { StopAgent(stop != 0); }
+  // Back on the player's heels: resumes a stopped agent, "Stand" false, bat in hand.
+  void ChasePlayer();
+  // Stops (once), "Stand" true, pistol in hand; aims tarAngle at the player.
+  void ShootCar();
+  void Tumble();
+  // Whether the player was driving the car whose root is `carRoot`.
+  static bool PlayerDroveCar(platform::core::GameObject& carRoot);
+  static float CarSpeed(platform::core::GameObject& carRoot);
   // Fires the idle pose of the flags; `switchAgentOff` for the seated and
   // angry poses on enable. False when no pose applies.
   bool ChoosePose(bool switchAgentOff);
@@ -145,6 +192,8 @@ class ManAI : public platform::core::Component {
   platform::core::Ref<platform::physics::CapsuleCollider> collider;
   platform::core::Ref<platform::animation::Animator> anim;
   platform::core::Ref<platform::audio::AudioSource> aud;
+  platform::core::Ref<PoliceTrigger> popoTrigger;
+  platform::Vec3 tarAngle{0.0f};
 };
 
 }  // namespace game::population

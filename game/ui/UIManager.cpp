@@ -2,17 +2,98 @@
 
 #include "game/economy/Bank.h"
 #include "game/localisation/Localizator.h"
+#include "game/player/Grabber.h"
 #include "game/ui/CommonToast.h"
+#include "game/ui/MyPlayerPrefs.h"
+#include "game/world/ProgressManager.h"
 #include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Slider.h"
 
 namespace game::ui {
 
+using platform::core::Engine;
+using platform::core::GameObject;
+using platform::core::Log;
+using platform::core::Prefs;
+using platform::core::RefTo;
+
 platform::core::Ref<UIManager> UIManager::instance_;
 
-void UIManager::OnFirstFrame() { UpdateMoneyText(); }
+void UIManager::Describe(platform::core::TypeBuilder<UIManager>& t) {
+  t.Name("UIManager");
+  t.Method("UpdateFPS", &UIManager::UpdateFPS);
+  t.Method("EnterExitCar", &UIManager::EnterExitCar);
+  t.Method("CollectMoney", &UIManager::CollectMoney);
+  t.Method("BuyWeapon", &UIManager::BuyWeapon);
+  t.Method("BuyAmmo", &UIManager::BuyAmmo);
+  t.Method("Aim", &UIManager::Aim);
+  t.Method("SaveGame", &UIManager::SaveGame);
+  t.Method("PauseGame", &UIManager::PauseGame);
+  t.Method("ResumeGame", &UIManager::ResumeGame);
+  t.Method("GoToMenu", &UIManager::GoToMenu);
+  t.Method("NavTutorial", &UIManager::NavTutorial);
+}
+
+void UIManager::OnCreate() {
+  instance_ = RefTo(this);
+  FindGrabber();
+  Anim();
+}
+
+player::Grabber* UIManager::FindGrabber() {
+  if (grabber) return grabber.get();
+  Engine& engine = Engine::Current();
+  if (GameObject* eye = engine.FindWithTag(platform::render::kMainCameraTag))
+    grabber = RefTo(eye->GetComponent<player::Grabber>());
+  if (!grabber) grabber = RefTo(engine.FindObjectOfType<player::Grabber>());
+  return grabber.get();
+}
+
+platform::animation::Animator* UIManager::Anim() {
+  if (!anim) anim = RefTo(GetComponent<platform::animation::Animator>());
+  return anim.get();
+}
+
+void UIManager::OnFirstFrame() {
+  if (auto* slider = mapZSlider.get()) slider->onValueChanged.AddListener([this](float) { OnMapZoomed(); });
+
+  auto* progress = world::ProgressManager::Instance();
+  if (progress && progress->ShowFps) {
+    if (fpsUpdateFrequency <= 0.0f) {
+      Log::Line("UIManager: fpsUpdateFrequency must be positive; using 2");
+      fpsUpdateFrequency = 2.0f;
+    }
+    const float period = 1.0f / fpsUpdateFrequency;
+    InvokeRepeating("UpdateFPS", period, period);
+    if (auto* label = fps.get()) label->gameObject().SetActive(true);
+  }
+
+  UpdateMoneyText();
+
+  const int sessions = Prefs::GetInt(MyPlayerPrefs::SessionCount, MyPlayerPrefs::kSessionCountDefault);
+  Prefs::SetInt(MyPlayerPrefs::SessionCount, sessions + 1);
+  if (sessions == 0) SetTutorialShown(true);
+}
+
+void UIManager::OnFrame() {
+  UpdateMiniMap();
+  ++frames;
+  using platform::input::Input;
+  using platform::input::KeyCode;
+  if (Input::GetKeyDown(KeyCode::F)) {
+    ContextAction();
+    return;
+  }
+  if (Input::GetKeyDown(KeyCode::Escape)) EscapePressed();
+}
 
 void UIManager::UpdateMoneyText() {
   auto* label = moneyText.get();
@@ -47,11 +128,6 @@ void UIManager::HighlightSlowMo(bool hl) {
   if (auto* caption = slowMoTxt.get()) caption->SetActive(hl);
 }
 
-platform::animation::Animator* UIManager::Anim() {
-  if (!anim) anim = platform::core::RefTo(GetComponent<platform::animation::Animator>());
-  return anim.get();
-}
-
 void UIManager::UpdateHealthBar(int h, int dmg) {
   if (auto* bar = healthBarImg.get()) bar->fillAmount = static_cast<float>(h) / 100.0f;
   if (dmg >= 1)
@@ -66,18 +142,15 @@ void UIManager::ShowNosButton(bool active) {
   if (auto* b = nosButton.get()) b->SetActive(active);
 }
 
-void UIManager::ShowActionMessage(bool headShot) {
-  // The praise text and its colour are chosen by the display's rules (to come).
-  (void)headShot;
-  if (auto* a = Anim()) a->SetTrigger("AT");
-}
-
 void UIManager::ShowMessage() { Toast(localisation::Localizator::GetLoc("Game Saved")); }
 
 void UIManager::GameOver() {
   if (auto* a = Anim()) a->SetTrigger("GameOver");
 }
 
-void UIManager::Toast(const std::string& content) { CommonToast::Toast(content, &transform()); }
+void UIManager::Toast(const std::string& content) {
+  auto* parent = toastParent ? toastParent.get() : &transform();
+  CommonToast::Toast(content, parent);
+}
 
 }  // namespace game::ui

@@ -1,23 +1,181 @@
 // GameManager: switching the player between walking and driving, and the
 // cars ordered from the phone.
+#include "game/player/Look.h"
+#include "game/player/PlayerController.h"
+#include "game/population/AIManager.h"
+#include "game/ui/UIManager.h"
+#include "game/vehicles/CameraControl.h"
+#include "game/vehicles/MobileInputGet.h"
+#include "game/world/FxManager.h"
 #include "game/world/GameManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/vehicle/AutoDriver.h"
+#include "platform/vehicle/EngineMotor.h"
+#include "platform/vehicle/VehicleBody.h"
+
+#include <cmath>
 
 namespace game::world {
 
-void GameManager::EnterOrExitCar() {}
-void GameManager::EnterCar() {}
-void GameManager::ExitCar() {}
+using namespace platform::core;
+using platform::Vec3;
 
-void GameManager::OrderDrifty() { CarToSpawn = O_driftCar; }
-void GameManager::OrderLambo() { CarToSpawn = O_Lambo; }
-void GameManager::OrderRampy() { CarToSpawn = O_Rampy; }
-void GameManager::OrderBuggati() { CarToSpawn = O_Buggati; }
-void GameManager::OrderKart() { CarToSpawn = O_Kart; }
-void GameManager::OrderQuad() { CarToSpawn = O_Quad; }
-void GameManager::OrderSkate() { CarToSpawn = O_Skate; }
-void GameManager::OrderMuscleCar() { CarToSpawn = O_MuscleCar; }
-void GameManager::OrderDelorean() { CarToSpawn = O_Delorean; }
+namespace {
 
-void GameManager::SpawnOrderedCar() {}
+// A player leaving a car stands this far to its left, lifted when low.
+constexpr float kExitSideStep = 2.0f;
+constexpr float kLowGround = 2.0f;
+constexpr float kLowGroundLift = 1.5f;
+// An ordered car appears this far ahead of the player and drops from above.
+constexpr float kOrderAhead = 7.0f;
+constexpr float kOrderDrop = 8.0f;
+
+// `degrees` moved by whole turns to lie nearest `near`, so a smoothed yaw
+// that has wound up over several turns eases to the new heading the short way.
+float NearestTurn(float degrees, float near) {
+  return degrees + 360.0f * std::round((near - degrees) / 360.0f);
+}
+
+platform::vehicle::AutoDriver* AutoDriverOf(vehicles::MobileInputGet& car) {
+  return car.gameObject().GetComponent<platform::vehicle::AutoDriver>();
+}
+
+}  // namespace
+
+void GameManager::EnterOrExitCar() {
+  if (InTheCar) {
+    ExitCar();
+    return;
+  }
+  if (!carToDrive) {
+    Log::Line("GameManager: no car chosen to enter");
+    return;
+  }
+  EnterCar();
+  if (auto* body = player.get()) {
+    body->ResetFov();
+    body->IsAiming = false;
+  }
+}
+
+void GameManager::EnterCar() {
+  auto* car = carToDrive.get();
+  if (!car) {
+    Log::Line("GameManager: no car chosen to enter");
+    return;
+  }
+  InTheCar = true;
+  car->SetEnabled(true);
+  car->ShowDriver(true);
+  if (auto* driver = AutoDriverOf(*car)) driver->SetEnabled(false);
+  if (auto* rig = carCam.get()) {
+    rig->SetTarget(&car->transform());
+    rig->gameObject().SetActive(true);
+  }
+  // Every drive starts on the forward view (a look-back hold may have been
+  // cut short by the controls hiding).
+  Lookback(false);
+  if (auto* body = player.get()) body->gameObject().SetActive(false);
+  auto* ui = ui::UIManager::Instance();
+  if (ui) {
+    if (auto* controls = ui->CarControls.get()) controls->SetActive(true);
+    if (auto* controls = ui->FPSControls.get()) controls->SetActive(false);
+    auto* motor = car->gameObject().GetComponentInChildren<platform::vehicle::EngineMotor>(true);
+    ui->ShowNosButton(motor && motor->canBoost);
+  }
+}
+
+void GameManager::ExitCar() {
+  InTheCar = false;
+  auto* car = carToDrive.get();
+  if (car) {
+    car->SetEnabled(false);
+    car->ShowDriver(false);
+    if (auto* driver = AutoDriverOf(*car)) {
+      driver->SetEnabled(true);
+    } else if (auto* vehicle = car->vehicle() ? car->vehicle() : car->GetComponent<platform::vehicle::VehicleBody>()) {
+      // Nobody drives it now: off the pedals and on the handbrake, so a car
+      // left at full throttle does not drive off on its own.
+      vehicle->SetThrottle(0.0f);
+      vehicle->SetBrake(0.0f);
+      vehicle->SetBoost(false);
+      vehicle->SetHandbrake(1.0f);
+    }
+  }
+  if (auto* rig = carCam.get()) {
+    rig->target = {};
+    rig->gameObject().SetActive(false);
+  }
+  if (auto* ui = ui::UIManager::Instance()) {
+    if (auto* controls = ui->CarControls.get()) controls->SetActive(false);
+    if (auto* controls = ui->FPSControls.get()) controls->SetActive(true);
+    ui->ShowDriveButton(false);
+  }
+  if (auto* ai = population::AIManager::Instance()) ai->ResetDist();
+
+  auto* body = player.get();
+  if (!body) return;
+  if (car) {
+    const Transform& carPose = car->transform();
+    Vec3 place = carPose.position() - carPose.right() * kExitSideStep;
+    if (place.y < kLowGround) place += Vec3(0.0f, kLowGroundLift, 0.0f);
+    body->transform().SetPositionAndRotation(place, carPose.rotation());
+    auto* fx = FxManager::Instance();
+    if (auto* look = fx ? fx->look.get() : nullptr)
+      look->SetYaw(NearestTurn(carPose.eulerAngles().y, look->smoothedYaw()));
+  } else {
+    Log::Line("GameManager: the driven car is gone; the player stands where it was last seen");
+  }
+  body->gameObject().SetActive(true);
+}
+
+void GameManager::OrderDrifty() {
+  CarToSpawn = O_driftCar;
+}
+void GameManager::OrderLambo() {
+  CarToSpawn = O_Lambo;
+}
+void GameManager::OrderRampy() {
+  CarToSpawn = O_Rampy;
+}
+void GameManager::OrderBuggati() {
+  CarToSpawn = O_Buggati;
+}
+void GameManager::OrderKart() {
+  CarToSpawn = O_Kart;
+}
+void GameManager::OrderQuad() {
+  CarToSpawn = O_Quad;
+}
+void GameManager::OrderSkate() {
+  CarToSpawn = O_Skate;
+}
+void GameManager::OrderMuscleCar() {
+  CarToSpawn = O_MuscleCar;
+}
+void GameManager::OrderDelorean() {
+  CarToSpawn = O_Delorean;
+}
+
+void GameManager::SpawnOrderedCar() {
+  if (!CarToSpawn) {
+    Log::Line("GameManager: no car ordered; nothing to spawn");
+    return;
+  }
+  auto* body = player.get();
+  if (!body) {
+    Log::Line("GameManager: no player to bring the ordered car to");
+    return;
+  }
+  GameObject* copy = Instantiate(CarToSpawn);
+  if (!copy) {
+    Log::Line("GameManager: the ordered car could not be built");
+    return;
+  }
+  const Transform& at = body->transform();
+  copy->transform().SetPosition(at.position() + at.forward() * kOrderAhead + Vec3(0.0f, kOrderDrop, 0.0f));
+}
 
 }  // namespace game::world

@@ -17,6 +17,8 @@ inline constexpr const char* kAxisHorizontal = "Horizontal";
 inline constexpr const char* kAxisVertical = "Vertical";
 inline constexpr const char* kAxisMouseX = "Mouse X";
 inline constexpr const char* kAxisMouseY = "Mouse Y";
+// Wheel notches turned this frame (positive away from the user).
+inline constexpr const char* kAxisMouseWheel = "Mouse ScrollWheel";
 // Virtual button held by the left mouse button on desktop (the fire button).
 inline constexpr const char* kButtonFire = "Fire";
 
@@ -26,8 +28,8 @@ struct InputState {
   std::vector<Touch> touches;  // in order of first contact
   std::bitset<kKeyCount> keysHeld, keysDown, keysUp;
   // Raw axis values (-1..1 for keys and sticks; mouse axes are pointer motion
-  // in pixels times 0.1). "Horizontal", "Vertical", "Mouse X", "Mouse Y" are
-  // always present.
+  // in pixels times 0.1; the wheel axis is notches). "Horizontal", "Vertical",
+  // "Mouse X", "Mouse Y" and "Mouse ScrollWheel" are always present.
   std::map<std::string, float, std::less<>> axes;
   Vec2 mousePosition{0.0f};
   std::bitset<kMouseButtonCount> mouseHeld, mouseDown, mouseUp;
@@ -39,9 +41,10 @@ struct InputState {
   std::map<std::string, bool, std::less<>> virtualButtons;
   std::vector<PointerEvent> pointerEvents;
 
-  // Adds the four standard axes at zero if missing.
+  // Adds the standard axes at zero if missing.
   void EnsureStandardAxes() {
-    for (const char* name : {kAxisHorizontal, kAxisVertical, kAxisMouseX, kAxisMouseY}) axes.try_emplace(name, 0.0f);
+    for (const char* name : {kAxisHorizontal, kAxisVertical, kAxisMouseX, kAxisMouseY, kAxisMouseWheel})
+      axes.try_emplace(name, 0.0f);
   }
 };
 

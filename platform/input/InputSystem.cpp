@@ -73,7 +73,7 @@ void InputSystem::BeginFrame(float dt) {
 void InputSystem::SmoothAxes(float dt) {
   for (const auto& [name, raw] : state_.axes) {
     float& v = smoothed_[name];
-    if (name == kAxisMouseX || name == kAxisMouseY) {
+    if (name == kAxisMouseX || name == kAxisMouseY || name == kAxisMouseWheel) {
       v = raw;
       continue;
     }

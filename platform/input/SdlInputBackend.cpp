@@ -130,6 +130,10 @@ void SdlInputBackend::HandleEvent(const void* sdlEvent) {
       collector_.MouseMove(FromWindow(e.motion.x, e.motion.y));
       mouseMotion_ += Vec2(static_cast<float>(e.motion.xrel), static_cast<float>(-e.motion.yrel));
       break;
+    case SDL_MOUSEWHEEL:
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      wheel_ += static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+      break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID) break;
@@ -195,6 +199,8 @@ void SdlInputBackend::Poll(float dt, const core::DeviceState& device, InputState
   collector_.SetAxis(kAxisVertical, up - down);
   collector_.SetAxis(kAxisMouseX, mouseMotion_.x * kMouseAxisScale);
   collector_.SetAxis(kAxisMouseY, mouseMotion_.y * kMouseAxisScale);
+  collector_.SetAxis(kAxisMouseWheel, wheel_);
+  wheel_ = 0.0f;
 
   // The look touch: a finger that exists while looking and moves with the mouse.
   const Vec2 anchor(0.75f * static_cast<float>(screenWidth_), 0.5f * static_cast<float>(screenHeight_));

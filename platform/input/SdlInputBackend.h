@@ -10,6 +10,7 @@
 //  - A/D and left/right also tilt the virtual accelerometer's x to -0.5 /
 //    +0.5 g, smoothed (time constant kTiltSmoothing), for steering by tilt;
 //  - mouse motion: "Mouse X" / "Mouse Y" (pixels times 0.1, y up);
+//  - the mouse wheel: "Mouse ScrollWheel" (notches this frame, away = +);
 //  - right button held (or relative look switched on): a virtual look touch
 //    kLookFingerId near the right of the screen moves with the mouse;
 //  - left button: the virtual button "Fire" and pointer press / release for
@@ -60,6 +61,7 @@ class SdlInputBackend : public InputBackend {
   std::vector<void*> opened_;
   int screenWidth_ = 1920, screenHeight_ = 1080;
   Vec2 mouseMotion_{0.0f};
+  float wheel_ = 0.0f;  // notches since the last poll
   Vec3 tilt_{0.0f};
   bool realAccelerometer_ = false;
   bool relativeLook_ = false;

@@ -19,7 +19,7 @@ TEST(MenuToCity, APlayerTapsPlayAndArrivesInTheCity) {
   EXPECT_TRUE(loader->IsLoading) << "the loading screen is up";
   ASSERT_TRUE(bot.WaitForScene(3, 5.0));
   ASSERT_TRUE(bot.WaitFor([&] { return !loader->IsLoading; }, 1.0));
-  EXPECT_EQ(bot.LabelText("MoneyText"), "100$");
+  EXPECT_EQ(bot.LabelText("MoneyText"), "0$") << "a new player starts with nothing";
 }
 
 }  // namespace

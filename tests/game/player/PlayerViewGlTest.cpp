@@ -4,6 +4,10 @@
 // PLAYER_VIEW_DIR to keep the pictures.
 #include "content/Content.h"
 #include "game/player/PlayerController.h"
+#include "game/player/Shooter.h"
+#include "game/player/Weapon.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedInput.h"
 #include "game/world/GameManager.h"
 #include "game/world/ProgressManager.h"
 #include "platform/core/GameObject.h"
@@ -71,6 +75,32 @@ TEST_F(PlayerViewGl, TheHandShowsInTheFirstPersonViewAndTheRagdollsCameraTakesOv
   core::ImagePtr dead = Picture("ragdoll.png");
   ASSERT_TRUE(dead);
   EXPECT_GT(ChangedLowerRight(*dead, *withHand), kWidth * kHeight / 4 / 50);
+}
+
+TEST_F(PlayerViewGl, ThePistolIsInViewAndItsShotFlashesAtTheMuzzle) {
+  ASSERT_NE(body, nullptr);
+  auto* shooter = game::player::Shooter::instance();
+  ASSERT_NE(shooter, nullptr);
+  auto& in = engine().System<input::InputSystem>().UseScripted();
+  in.TapKey(input::KeyCode::E);
+  Step(20);
+  ASSERT_EQ(shooter->CurrentGun->type, game::player::Pistol);
+  core::ImagePtr held = Picture("pistol.png");
+  in.MouseButtonDown(0);
+  Step(1);
+  ASSERT_TRUE(shooter->CurrentGun->muzzle->gameObject().activeSelf());
+  core::ImagePtr flash = Picture("pistol_shot.png");
+  in.MouseButtonUp(0);
+  Step(1);
+  ASSERT_TRUE(held && flash);
+  // The flash is bright and yellow where the held pistol showed none.
+  int bright = 0;
+  for (int y = kHeight / 2; y < kHeight; ++y)
+    for (int x = kWidth / 2; x < kWidth; ++x) {
+      Rgb p = At(*flash, x, y), q = At(*held, x, y);
+      if (p.r > 200 && p.g > 150 && p.b < 150 && p.r + p.g > q.r + q.g + 60) ++bright;
+    }
+  EXPECT_GT(bright, 3);
 }
 
 }  // namespace

@@ -90,10 +90,11 @@ TEST_F(AIManagerTest, PoliceComeInPairsAndEverySecondDeathLowersTheLevel) {
     EXPECT_TRUE(m->IsChasingPlayer());
   }
   EXPECT_EQ(officers, 4);
-  // AlivePolice after each death, and the wanted level then; it runs below 0
-  // for officers the manager never sent, every even value lowering the level.
-  const int expectedAlive[] = {3, 2, 1, 0, -1, -2};
-  const int expectedLevel[] = {2, 1, 1, 0, 0, -1};
+  // AlivePolice after each death, and the wanted level then. Deaths of
+  // officers the manager never sent (more deaths than officers counted)
+  // leave the count at 0 and the level alone.
+  const int expectedAlive[] = {3, 2, 1, 0, 0, 0};
+  const int expectedLevel[] = {2, 1, 1, 0, 0, 0};
   for (int i = 0; i < 6; ++i) {
     ai->SubtractPolice();
     EXPECT_EQ(ai->AlivePolice, expectedAlive[i]) << i;

@@ -5,11 +5,17 @@
 #include "content/people/People.h"
 #include "content/scenes/CityParts.h"
 #include "game/population/AIManager.h"
+#include "game/population/Culler.h"
 #include "game/population/ManAI.h"
+#include "game/population/PoliceTrigger.h"
+#include "game/world/FxManager.h"
+#include "game/world/GameManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/navigation/NavArea.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "tests/support/TestWorld.h"
 
 #include <glm/geometric.hpp>
@@ -106,6 +112,8 @@ TEST_F(PeopleCityTest, WalkersSwingTheirLegsAndGreetThePlayerInFront) {
   ASSERT_NE(player, nullptr);
   ASSERT_FALSE(ai->alivePeople.empty());
   ManAI* walker = ai->alivePeople[0].get()->gameObject().GetComponent<ManAI>();
+  platform::core::GameObject& eye = platform::core::GameObject::Create("Test Eye");
+  eye.AddComponent<platform::render::Camera>();
   platform::core::Transform* leg = walker->transform().Find("Rig/Hips/LegL");
   ASSERT_NE(leg, nullptr);
   bool greeted = false;
@@ -113,9 +121,11 @@ TEST_F(PeopleCityTest, WalkersSwingTheirLegsAndGreetThePlayerInFront) {
   platform::Quat first = leg->localRotation();
   for (int frame = 0; frame < 60 * 8 && !greeted; ++frame) {
     // The player keeps 6 m ahead of the walker, in its line of sight (the
-    // player's origin is the middle of its body, 0.95 m above the feet).
+    // player's origin is the middle of its body, 0.95 m above the feet); a
+    // camera there looks back at it, so the walker is seen and animates.
     const Vec3 ahead = walker->transform().position() + walker->transform().forward() * 6.0f + Vec3(0, 0.95f, 0);
     player->transform().SetPosition(ahead);
+    eye.transform().SetPositionAndRotation(ahead + Vec3(0, 0.6f, 0), platform::LookRotation(-walker->transform().forward()));
     Step();
     legSwing = std::max(legSwing, glm::degrees(glm::angle(leg->localRotation() * glm::inverse(first))));
     greeted = walker->animator()->currentStateName(1) == "Hi";
@@ -144,6 +154,84 @@ TEST_F(PeopleCityTest, ADeadPersonFallsAsARagdollAndStaysInOnePiece) {
   EXPECT_GT(head->position().y - feet.y, -0.5f);                // not through it
   EXPECT_LT(glm::distance(head->position(), hips->position()), 1.2f);  // joints hold
   EXPECT_LT(glm::distance(hips->position(), feet), 6.0f);
+}
+
+TEST_F(PeopleCityTest, PeopleAreDressedAndCarryTheirReach) {
+  LoadCity();
+  AIManager* ai = AIManager::Instance();
+  auto* fx = game::world::FxManager::Instance();
+  ASSERT_NE(fx, nullptr);
+  ASSERT_FALSE(fx->clotheTextures.empty());
+  ASSERT_FALSE(ai->alivePeople.empty());
+  ManAI* walker = ai->alivePeople[0].get()->gameObject().GetComponent<ManAI>();
+  auto* culler = walker->transform().Find("Clothes")->gameObject().GetComponent<game::population::Culler>();
+  ASSERT_NE(culler, nullptr);
+  ASSERT_FALSE(culler->materials().empty());
+  const auto outfit = culler->materials()[0]->mainTexture();
+  EXPECT_NE(std::find(fx->clotheTextures.begin(), fx->clotheTextures.end(), outfit), fx->clotheTextures.end());
+  // The sleeves wear the same outfit.
+  auto* sleeve = walker->transform().Find("Rig/Hips/Spine/ArmL")->gameObject().GetComponent<platform::render::MeshRenderer>();
+  EXPECT_EQ(sleeve->sharedMaterial()->mainTexture(), outfit);
+  // A fighter's hit volume waits, switched off, with its PoliceTrigger.
+  ASSERT_TRUE(walker->hitTrigger);
+  EXPECT_FALSE(walker->hitTrigger.get()->activeSelf());
+  EXPECT_NE(walker->hitTrigger.get()->GetComponent<game::population::PoliceTrigger>(), nullptr);
+
+  game::world::GameManager::Instance()->WantedLevelUp();
+  Step();
+  int officers = 0;
+  for (platform::core::GameObject* o : engine().FindObjectsWithTag("PPL")) {
+    auto* m = o->GetComponent<ManAI>();
+    if (!m || !m->IsPolice) continue;
+    ++officers;
+    ASSERT_NE(m->policeTrigger(), nullptr);
+    EXPECT_EQ(m->policeTrigger()->person(), m);
+    EXPECT_TRUE(m->bat.get()->activeSelf());
+    EXPECT_FALSE(m->pistol.get()->activeSelf());
+    EXPECT_FALSE(m->muzzle.get()->activeSelf());
+  }
+  EXPECT_EQ(officers, 2);
+
+  // The real player walks into an officer's reach: the officer stops to hit.
+  platform::core::GameObject* player = engine().FindWithTag("Player");
+  ManAI* officer = nullptr;
+  for (platform::core::GameObject* o : engine().FindObjectsWithTag("PPL"))
+    if (auto* m = o->GetComponent<ManAI>(); m && m->IsPolice) officer = m;
+  ASSERT_NE(officer, nullptr);
+  bool hitting = false;
+  for (int frame = 0; frame < 20 && !hitting; ++frame) {
+    const platform::core::Transform& t = officer->transform();
+    player->transform().SetPosition(t.position() + t.forward() * 1.1f + Vec3(0, 0.95f, 0));
+    Step();
+    hitting = officer->CanHit();
+  }
+  EXPECT_TRUE(hitting);
+}
+
+TEST_F(PeopleCityTest, ABystandersDeathSendsPoliceWhoChaseOnFoot) {
+  LoadCity();
+  AIManager* ai = AIManager::Instance();
+  auto* gm = game::world::GameManager::Instance();
+  ai->aiPeopleDist = 100000;
+  StepSeconds(1.0);
+  ManAI* victim = ai->alivePeople[0].get()->gameObject().GetComponent<ManAI>();
+  victim->Die(victim->transform().forward() * 30.0f, true, false);
+  EXPECT_EQ(gm->wantedLevelNow(), 1);
+  EXPECT_EQ(ai->AlivePolice, 2);
+  Step();
+  platform::core::GameObject* player = engine().FindWithTag("Player");
+  std::vector<std::pair<ManAI*, float>> officers;
+  for (platform::core::GameObject* o : engine().FindObjectsWithTag("PPL"))
+    if (auto* m = o->GetComponent<ManAI>(); m && m->IsPolice)
+      officers.emplace_back(m, glm::distance(o->transform().position(), player->transform().position()));
+  ASSERT_EQ(officers.size(), 2u);
+  StepSeconds(8.0);
+  for (auto& [officer, start] : officers) {
+    const float now = glm::distance(officer->transform().position(), player->transform().position());
+    // Closing in on foot (or already there, hitting).
+    EXPECT_TRUE(now < start - 10.0f || officer->CanHit()) << start << " -> " << now;
+    EXPECT_FALSE(officer->animator()->GetBool("Stand"));
+  }
 }
 
 }  // namespace

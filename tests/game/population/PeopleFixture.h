@@ -4,8 +4,13 @@
 // ray can meet, and test templates of a person and a police officer (agent,
 // "PPL" capsule, an animation controller that declares every parameter and
 // never consumes a trigger, an audio source, ManAI, one ragdoll body).
+// On request the people also get their combat parts (the car-hit volume on
+// the root, reach volumes with PoliceTrigger, police bat, pistol and muzzle)
+// and a clothing mesh with its Culler.
 #include "game/population/AIManager.h"
+#include "game/population/Culler.h"
 #include "game/population/ManAI.h"
+#include "game/population/PoliceTrigger.h"
 #include "game/world/GameManager.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"
@@ -19,6 +24,9 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
 #include "tests/support/TestWorld.h"
 
 #include <functional>
@@ -77,8 +85,50 @@ class PeopleWorld : public testing_support::TestWorld {
     person.IsPolice = police;
     person.Randomise = false;
     person.rig = platform::core::RefTo(&rig);
+    if (withCombatParts) AddCombatParts(person);
+    if (withClothes) {
+      GameObject& clothes = GameObject::Create("Clothes", &root.transform());
+      clothes.transform().SetLocalPosition({0, 1.2f, 0});
+      clothes.AddComponent<platform::render::MeshRenderer>(platform::render::MeshBuilder::Box({0.4f, 0.6f, 0.22f}),
+                                                           platform::render::Material::Make("Shirt"));
+      clothes.AddComponent<game::population::Culler>();
+    }
     if (setup) setup(person);
     return root;
+  }
+
+  // A round trigger volume with a PoliceTrigger under `root`.
+  static GameObject& Reach(GameObject& root, const char* name, float radius) {
+    GameObject& o = GameObject::Create(name, &root.transform());
+    auto& volume = o.AddComponent<platform::physics::CapsuleCollider>();
+    volume.SetRadius(radius);
+    volume.SetHeight(2.0f);
+    volume.SetCenter({0, 0.9f, 0});
+    volume.SetIsTrigger(true);
+    o.AddComponent<game::population::PoliceTrigger>();
+    return o;
+  }
+
+  static void AddCombatParts(ManAI& person) {
+    using platform::core::RefTo;
+    GameObject& root = person.gameObject();
+    auto& carHit = root.AddComponent<platform::physics::BoxCollider>();
+    carHit.SetSize({1.3f, 1.7f, 1.3f});
+    carHit.SetCenter({0, 0.85f, 0});
+    carHit.SetIsTrigger(true);
+    if (person.IsPolice) {
+      Reach(root, "PoliceTrigger", 1.0f);
+      for (const char* part : {"Bat", "Pistol", "Muzzle"}) {
+        GameObject& o = GameObject::Create(part, &root.transform());
+        (part[0] == 'B' ? person.bat : part[0] == 'P' ? person.pistol : person.muzzle) = RefTo(&o);
+        o.SetActive(part[0] == 'B');
+      }
+    } else {
+      Reach(root, "BumpTrigger", 0.55f);
+      GameObject& hit = Reach(root, "HitTrigger", 1.0f);
+      hit.SetActive(false);
+      person.hitTrigger = RefTo(&hit);
+    }
   }
 
   // A flat walkable floor of `size` metres round the origin, baked.
@@ -113,6 +163,8 @@ class PeopleWorld : public testing_support::TestWorld {
   const platform::core::Template* popo = nullptr;
   // Applied to every person the templates build, before its hooks run.
   std::function<void(ManAI&)> setup;
+  bool withCombatParts = false;
+  bool withClothes = false;
 
  private:
   platform::animation::ControllerPtr controller_;

@@ -7,6 +7,8 @@
 #include "content/scenes/CityParts.h"
 #include "game/world/AudioManager.h"
 #include "game/world/FxManager.h"
+#include "game/player/Shooter.h"
+#include "game/player/Weapon.h"
 #include "game/world/GameManager.h"
 #include "game/world/LayerCullTable.h"
 #include "game/world/ProgressManager.h"
@@ -85,11 +87,21 @@ TEST_F(CityManagers, TabSlowsTheCityAndGThrowsAGrenadeThatGoesOff) {
   EXPECT_FALSE(fx->IsSlowMo);
 
   const Vec3 sunForward = fx->light->forward();
-  keys.TapKey(input::KeyCode::G);
+  // The player selects the grenade and throws it with the fire button.
+  auto* shooter = game::player::Shooter::instance();
+  ASSERT_NE(shooter, nullptr);
+  for (int i = 0; i < 8 && shooter->CurrentGun->type != game::player::Grenade; ++i) {
+    keys.TapKey(input::KeyCode::Q);
+    Step(2);
+  }
+  ASSERT_EQ(shooter->CurrentGun->type, game::player::Grenade);
   Step();
+  keys.MouseButtonDown(0);
   auto* gm = GameManager::Instance();
+  for (int frame = 0; frame < 120 && gm->activeGrenades.empty(); ++frame) Step();
+  keys.MouseButtonUp(0);
   ASSERT_EQ(gm->activeGrenades.size(), 1u);
-  StepSeconds(3.1);
+  for (int frame = 0; frame < 400 && !gm->activeGrenades.empty(); ++frame) Step();
   EXPECT_TRUE(gm->activeGrenades.empty());
   EXPECT_TRUE(fx->explosionPs->isPlaying());
   EXPECT_GE(AudioManager::Instance()->source()->activeOneShots(), 1) << "the blast is heard";

@@ -9,6 +9,7 @@
 #include "game/world/ProgressManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Prefs.h"
 #include "platform/ui/CanvasGroup.h"
 #include "tests/support/TestWorld.h"
 
@@ -89,9 +90,9 @@ TEST_F(SceneFlow, HospitalBillIsASeventhOncePerEntryAfterAnyDeath) {
   };
   for (Case c : {Case{0, 100, 100}, Case{1, 100, 86}, Case{1, 6, 6}, Case{2, 100, 86}}) {
     ProgressManager::Instance()->deaths = c.deaths;
-    EnterCity();
-    Bank::Instance()->MyMoney = c.money;
+    Prefs::SetInt("MyMoney", c.money);  // the saved balance the inventory loads first
     log.Clear();
+    EnterCity();
     Step();
     EXPECT_EQ(Bank::Instance()->MyMoney, c.expected) << c.deaths << " deaths, " << c.money;
     EXPECT_EQ(log.Count("Deducted Amount: "), c.deaths > 0 ? 1 : 0);

@@ -37,6 +37,13 @@ SDL_Event Motion(int x, int y, int dx, int dy) {
   e.motion.yrel = dy;
   return e;
 }
+SDL_Event Wheel(int notches, bool flipped = false) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.y = notches;
+  e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+  return e;
+}
 SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
   SDL_Event e{};
   e.type = type;
@@ -134,6 +141,15 @@ TEST_F(DesktopMappingTest, EventsToFacadeState) {
          EXPECT_FLOAT_EQ(Input::GetAxisRaw(kAxisMouseY), 0.5f);
          EXPECT_EQ(Input::touchCount(), 0) << "no look touch without the right button";
        }},
+      {"wheel notches add up within a frame and the axis clears the next frame",
+       {{Wheel(1), Wheel(2)}},
+       [] { EXPECT_FLOAT_EQ(Input::GetAxisRaw(kAxisMouseWheel), 3.0f); }},
+      {"a flipped wheel reads the way the user turned it, then rests",
+       {{Wheel(-1, true)}, {}},
+       [] { EXPECT_FLOAT_EQ(Input::GetAxisRaw(kAxisMouseWheel), 0.0f); }},
+      {"a flipped wheel turned away reads positive",
+       {{Wheel(-1, true)}},
+       [] { EXPECT_FLOAT_EQ(Input::GetAxisRaw(kAxisMouseWheel), 1.0f); }},
       {"right button drag moves the look touch on the right of the screen",
        {{Button(true, SDL_BUTTON_RIGHT, 300, 300)}, {Motion(330, 300, 30, 0)}},
        [] {

@@ -1,0 +1,125 @@
+// The heads-up display's messages and panels: the praise label, the damage
+// flash, the game-over banner, the pause panel and the tutorial pages.
+#include <string>
+
+#include "content/hud/HudParts.h"
+#include "content/ui/UiKit.h"
+#include "game/localisation/Localizator.h"
+#include "game/ui/HudEffects.h"
+#include "game/ui/UIManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+
+namespace content::hud {
+
+using namespace platform;
+using namespace platform::core;
+using game::localisation::Localizator;
+
+namespace {
+
+constexpr Vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};
+constexpr Vec4 kCard{0.08f, 0.10f, 0.14f, 0.94f};
+constexpr Vec4 kAccent{1.0f, 0.71f, 0.16f, 1};
+constexpr Vec4 kLight{0.85f, 0.88f, 0.95f, 1};
+constexpr int kTutorialPages = 6;
+// Walking, shooting, pickups, cars, the police, the phone.
+constexpr platform::ui::Icon kPageIcons[kTutorialPages] = {platform::ui::Icon::Arrow, platform::ui::Icon::Crosshair,
+                                                           platform::ui::Icon::Star,  platform::ui::Icon::Car,
+                                                           platform::ui::Icon::Fist,  platform::ui::Icon::Phone};
+
+platform::ui::Label& Title(Transform& parent, const std::string& name, const std::string& text, float y) {
+  auto& title = ui::Text(name, &parent, ui::kTop, {0, y}, {900, 90}, text, 64, kAccent);
+  title.alignment = platform::ui::TextAnchor::MiddleCenter;
+  title.bold = true;
+  return title;
+}
+
+}  // namespace
+
+void BuildMessages(Transform& canvas, game::ui::UIManager& hud, game::ui::HudEffects& effects) {
+  auto& flash = ui::Panel("HurtFlash", &canvas, ui::kStretch, {0, 0}, {0, 0}, {0.85f, 0.05f, 0.05f, 0.0f});
+  flash.raycastTarget = false;
+  effects.hurtFlash = RefTo(&flash);
+
+  auto& praise = ui::Text("ActionText", &canvas, ui::kTop, {0, -190}, {1100, 120}, "", 88);
+  praise.alignment = platform::ui::TextAnchor::MiddleCenter;
+  praise.bold = true;
+  praise.shadow = true;
+  praise.raycastTarget = false;
+  praise.gameObject().SetActive(false);
+  hud.actionText = RefTo(&praise);
+  effects.praise = RefTo(&praise);
+
+  auto& banner = ui::Panel("GameOverBanner", &canvas, ui::kCenter, {0, 80}, {4000, 230}, {0, 0, 0, 0.72f});
+  banner.raycastTarget = false;
+  auto& text = ui::Text("GameOverText", &banner.transform(), ui::kStretch, {0, 0}, {0, 0},
+                        Localizator::GetLoc("Game Over"), 130, {0.95f, 0.15f, 0.12f, 1});
+  text.alignment = platform::ui::TextAnchor::MiddleCenter;
+  text.bold = true;
+  text.shadow = true;
+  banner.gameObject().SetActive(false);
+  effects.gameOverBanner = RefTo(&banner.gameObject());
+}
+
+void BuildPausePanel(Transform& canvas, game::ui::UIManager& hud, game::ui::HudEffects& effects) {
+  auto& dim = ui::Panel("PausePanel", &canvas, ui::kStretch, {0, 0}, {0, 0}, kDim);
+  auto& card = ui::Panel("PauseCard", &dim.transform(), ui::kCenter, {0, 0}, {700, 560}, kCard);
+  ui::Rounded(card, 36);
+  Title(card.transform(), "PauseTitle", Localizator::GetLoc("Paused"), -80);
+  CaptionButton("ResumeButton", card.transform(), ui::kCenter, {0, 20}, {460, 110}, Localizator::GetLoc("Resume"),
+                kAccent, [&hud] { hud.ResumeGame(); });
+  CaptionButton("MainMenuButton", card.transform(), ui::kCenter, {0, -130}, {460, 110},
+                Localizator::GetLoc("Main Menu"), kLight, [&hud] { hud.GoToMenu(); });
+  auto& hint = ui::Text("PauseHint", &card.transform(), ui::kBottom, {0, 45}, {640, 40},
+                        Localizator::GetLoc("Pause Hint"), 28, platform::ui::colors::kTextDim);
+  hint.alignment = platform::ui::TextAnchor::MiddleCenter;
+  dim.gameObject().SetActive(false);
+  effects.pausePanel = RefTo(&dim.gameObject());
+}
+
+void BuildTutorial(Transform& canvas, game::ui::UIManager& hud) {
+  auto& dim = ui::Panel("Tutorial", &canvas, ui::kStretch, {0, 0}, {0, 0}, kDim);
+  auto& card = ui::Panel("TutorialCard", &dim.transform(), ui::kCenter, {0, 0}, {1240, 760}, kCard);
+  ui::Rounded(card, 36);
+  Title(card.transform(), "TutorialTitle", Localizator::GetLoc("Tutorial"), -70);
+
+  hud.tutPages.clear();
+  for (int i = 1; i <= kTutorialPages; ++i) {
+    const std::string n = std::to_string(i);
+    auto& page = ui::Rect("TutorialPage" + n, &card.transform(), ui::kStretch, {0, -20}, {-140, -300});
+    auto& touch = ui::Text("Touch", &page.transform(), ui::kTop, {0, -50}, {1100, 190},
+                           Localizator::GetLoc("Tutorial" + n), 42);
+    touch.alignment = platform::ui::TextAnchor::MiddleCenter;
+    auto& icon = ui::Panel("Icon", &page.transform(), ui::kCenter, {0, 10}, {110, 110}, kAccent);
+    icon.sprite = platform::ui::IconFactory::Get(kPageIcons[i - 1]);
+    icon.raycastTarget = false;
+    icon.preserveAspect = true;
+    auto& keysTitle = ui::Text("KeysTitle", &page.transform(), ui::kBottom, {0, 110}, {1100, 44},
+                               Localizator::GetLoc("Tutorial Keys Title"), 30, kAccent);
+    keysTitle.alignment = platform::ui::TextAnchor::MiddleCenter;
+    keysTitle.bold = true;
+    auto& keys = ui::Text("Keys", &page.transform(), ui::kBottom, {0, 40}, {1100, 90},
+                          Localizator::GetLoc("TutorialKeys" + n), 32, platform::ui::colors::kTextDim);
+    keys.alignment = platform::ui::TextAnchor::MiddleCenter;
+    auto& number = ui::Text("PageNumber", &page.transform(), ui::kTopRight, {-60, 80}, {200, 40},
+                            n + " / " + std::to_string(kTutorialPages), 30, platform::ui::colors::kTextDim);
+    number.alignment = platform::ui::TextAnchor::MiddleRight;
+    page.SetActive(i == 1);
+    hud.tutPages.push_back(RefTo(&page));
+  }
+
+  CaptionButton("TutorialPrevious", card.transform(), ui::kBottom, {-380, 80}, {300, 100},
+                Localizator::GetLoc("Previous"), kLight, [&hud] { hud.NavTutorial(-1); });
+  CaptionButton("TutorialNext", card.transform(), ui::kBottom, {380, 80}, {300, 100}, Localizator::GetLoc("Next"),
+                kLight, [&hud] { hud.NavTutorial(1); });
+  CaptionButton("TutorialClose", card.transform(), ui::kBottom, {0, 80}, {300, 100}, Localizator::GetLoc("Got It"),
+                kAccent, [&hud] { hud.ShowTutorial(false); });
+  dim.gameObject().SetActive(false);
+  hud.Tutorial = RefTo(&dim.gameObject());
+}
+
+}  // namespace content::hud

@@ -1,0 +1,83 @@
+// UIManager: the tutorial pages, pause and resume (blurred cameras, slow
+// motion re-applied), Escape, the phone panel and the way back to the menu.
+#include <algorithm>
+
+#include "game/ads/ADManager.h"
+#include "game/ui/UIManager.h"
+#include "game/world/AudioManager.h"
+#include "game/world/FxManager.h"
+#include "game/world/GameManager.h"
+#include "game/world/ProgressManager.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+
+namespace game::ui {
+
+using platform::core::Time;
+
+void UIManager::SetTutorialShown(bool show) {
+  if (auto* panel = Tutorial.get()) panel->SetActive(show);
+}
+
+void UIManager::ShowTutorial(bool show) {
+  ads::ADManager::ShowAD(ads::TutorialAD);
+  SetTutorialShown(show);
+}
+
+void UIManager::ShowTutorialPage(int page, bool show) {
+  if (page < 0 || page >= static_cast<int>(tutPages.size())) return;
+  if (auto* p = tutPages[static_cast<size_t>(page)].get()) p->SetActive(show);
+}
+
+void UIManager::NavTutorial(int next) {
+  if (tutPages.empty()) return;
+  ShowTutorialPage(pgid, false);
+  pgid = std::clamp(pgid + next, 0, static_cast<int>(tutPages.size()) - 1);
+  ShowTutorialPage(pgid, true);
+}
+
+void UIManager::PauseGame() {
+  ads::ADManager::ShowAD(ads::PauseAD);
+  if (auto* a = Anim()) a->SetBool("Pause", true);
+  Time::SetTimeScale(0.0f);
+  if (auto* gm = world::GameManager::Instance()) gm->BlurCams(true);
+}
+
+void UIManager::ResumeGame() {
+  ads::ADManager::ShowAD(ads::ResumeAD);
+  if (auto* a = Anim()) a->SetBool("Pause", false);
+  Time::SetTimeScale(1.0f);
+  auto* fx = world::FxManager::Instance();
+  if (fx && fx->IsSlowMo) fx->SLowMo(fx->scale);
+  if (auto* gm = world::GameManager::Instance()) gm->BlurCams(false);
+}
+
+void UIManager::EscapePressed() {
+  auto* a = Anim();
+  if (Time::timeScale() != 0.0f && a && a->GetBool("ShowMob")) {
+    ShowMobile(false);  // the open phone goes first
+  } else if (Time::timeScale() != 0.0f) {
+    PauseGame();
+  } else if (!(Map && Map->activeInHierarchy())) {
+    ResumeGame();
+  } else {
+    Map->SetActive(false);
+    Time::SetTimeScale(1.0f);
+  }
+}
+
+void UIManager::ShowMobile(bool show) {
+  ads::ADManager::ShowAD(ads::ShowMobileAD);
+  if (auto* a = Anim()) a->SetBool("ShowMob", show);
+  if (auto* audio = world::AudioManager::Instance()) audio->PlayGlobalAudio(audio->woosh);
+  if (!show) DigitalButtonSound();
+}
+
+void UIManager::GoToMenu() {
+  ads::ADManager::ShowAD(ads::BackMenuAD);
+  Time::SetTimeScale(1.0f);
+  if (auto* progress = world::ProgressManager::Instance()) progress->LoadMenuScene();
+}
+
+}  // namespace game::ui

@@ -1,0 +1,266 @@
+// Entering, leaving and ordering cars through the world director, with the
+// game's own order cars on real vehicle physics.
+#include "content/cars/OrderCars.h"
+#include "game/vehicles/CameraControl.h"
+#include "game/vehicles/Garage.h"
+#include "platform/core/Prefs.h"
+#include "platform/physics/PlaneCollider.h"
+#include "platform/vehicle/AutoDriver.h"
+#include "platform/vehicle/EngineMotor.h"
+#include "platform/vehicle/VehicleBody.h"
+#include "tests/game/world/WorldFixture.h"
+
+#include <cmath>
+
+namespace world_test {
+namespace {
+
+using content::cars::OrderCar;
+using game::vehicles::MobileInputGet;
+using platform::vehicle::AutoDriver;
+using platform::vehicle::VehicleBody;
+
+float Wrap360(float degrees) {
+  float d = std::fmod(degrees, 360.0f);
+  return d < 0.0f ? d + 360.0f : d;
+}
+
+class CarEntryTest : public WorldFixture {
+ protected:
+  void SetUp() override {
+    {
+      Construction scope(engine());
+      auto& ground = GameObject::Create("Ground");
+      ground.SetTag("Ground");
+      ground.AddComponent<physics::PlaneCollider>();
+      body = &MakePlayer(Vec3(0.0f, 1.0f, -10.0f));
+      look = &MakeEye(10.0f);
+      look->transform().SetParent(&body->transform(), false);
+      GameObject& managers = MakeManagers();
+      AddFx(managers, 0.2f);
+      auto& hud = *managers.GetComponent<game::ui::UIManager>();
+      hud.CarControls = RefTo(&Flag("CarControls", false));
+      hud.FPSControls = RefTo(&Flag("FPSControls", true));
+      hud.driveButton = RefTo(&Flag("DriveButton", true));
+      hud.nosButton = RefTo(&Flag("NosButton", false));
+      GameObject& rig = GameObject::Create("Car Camera");
+      GameObject& eye = GameObject::Create("Car Camera Eye", &rig.transform());
+      eye.AddComponent<render::Camera>();
+      auto& follow = rig.AddComponent<game::vehicles::CameraControl>();
+      follow.camAnchor = RefTo(&rig.transform());
+      rig.SetActive(false);
+      auto& g = *managers.GetComponent<game::world::GameManager>();
+      g.carCam = RefTo(&follow);
+      using content::cars::OrderCarTemplate;
+      g.O_driftCar = OrderCarTemplate(OrderCar::Drift);
+      g.O_Lambo = OrderCarTemplate(OrderCar::Sports);
+      g.O_Rampy = OrderCarTemplate(OrderCar::RampTruck);
+      g.O_Buggati = OrderCarTemplate(OrderCar::Hyper);
+      g.O_Kart = OrderCarTemplate(OrderCar::Kart);
+      g.O_Quad = OrderCarTemplate(OrderCar::Quad);
+      g.O_Skate = OrderCarTemplate(OrderCar::Skateboard);
+      g.O_MuscleCar = OrderCarTemplate(OrderCar::Muscle);
+      g.O_Delorean = OrderCarTemplate(OrderCar::TimeCoupe);
+    }
+    Step();
+  }
+
+  GameObject& Flag(const char* name, bool active) {
+    GameObject& o = GameObject::Create(name);
+    o.SetActive(active);
+    return o;
+  }
+
+  GameObject& Car(OrderCar kind, const Vec3& at, float yaw) {
+    const Template* t = content::cars::OrderCarTemplate(kind);
+    GameObject* car = engine().Instantiate(*t, at, QuatFromEuler(Vec3(0.0f, yaw, 0.0f)));
+    return *car;
+  }
+
+  game::ui::UIManager& hud() { return *game::ui::UIManager::Instance(); }
+
+  game::player::PlayerController* body = nullptr;
+  game::player::Look* look = nullptr;
+};
+
+TEST_F(CarEntryTest, EnteringHandsTheCarToThePlayerAndLeavingHandsItBack) {
+  GameObject& car = Car(OrderCar::Drift, Vec3(0.0f, 0.8f, 0.0f), 90.0f);
+  auto& autoDriver = car.AddComponent<AutoDriver>();
+  Step(30);
+  auto* input = car.GetComponent<MobileInputGet>();
+  gm().carToDrive = RefTo(input);
+  body->IsAiming = true;
+
+  gm().EnterOrExitCar();
+  EXPECT_TRUE(gm().InTheCar);
+  EXPECT_TRUE(input->enabled());
+  EXPECT_TRUE(input->man->activeSelf());
+  EXPECT_FALSE(autoDriver.enabled());
+  ASSERT_TRUE(gm().carCam);
+  EXPECT_TRUE(gm().carCam->gameObject().activeSelf());
+  EXPECT_EQ(gm().carCam->target.get(), &car.transform());
+  EXPECT_FALSE(body->gameObject().activeSelf());
+  EXPECT_FALSE(body->IsAiming);
+  EXPECT_TRUE(hud().CarControls->activeSelf());
+  EXPECT_FALSE(hud().FPSControls->activeSelf());
+  EXPECT_TRUE(hud().nosButton->activeSelf());  // the drift car boosts
+
+  Step(20);
+  const Vec3 at = car.transform().position();
+  gm().EnterOrExitCar();
+  EXPECT_FALSE(gm().InTheCar);
+  EXPECT_FALSE(input->enabled());
+  EXPECT_FALSE(input->man->activeSelf());
+  EXPECT_TRUE(autoDriver.enabled());
+  EXPECT_FALSE(gm().carCam->gameObject().activeSelf());
+  EXPECT_FALSE(gm().carCam->target);
+  EXPECT_FALSE(hud().CarControls->activeSelf());
+  EXPECT_TRUE(hud().FPSControls->activeSelf());
+  EXPECT_FALSE(hud().driveButton->activeSelf());
+  EXPECT_TRUE(body->gameObject().activeSelf());
+  EXPECT_EQ(gm().carToDrive.get(), input);  // leaving keeps the choice
+
+  // 2 m to the car's left (facing +x, its left is +z), lifted on low ground,
+  // facing the car's way, and the look continues from that heading.
+  const Vec3 expected = at - car.transform().right() * 2.0f + Vec3(0.0f, 1.5f, 0.0f);
+  EXPECT_LT(glm::length(body->transform().position() - expected), 1e-3f);
+  EXPECT_GT(glm::dot(body->transform().forward(), car.transform().forward()), 0.999f);
+  EXPECT_NEAR(Wrap360(look->yawTarget()), Wrap360(car.transform().eulerAngles().y), 1e-2f);
+}
+
+TEST_F(CarEntryTest, TheLiftOnLeavingDependsOnTheCarsHeight) {
+  const struct {
+    float carY;
+    float lift;
+  } cases[] = {{0.8f, 1.5f}, {1.99f, 1.5f}, {2.01f, 0.0f}, {6.0f, 0.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.carY);
+    GameObject& car = Car(OrderCar::Muscle, Vec3(20.0f, c.carY, 0.0f), 0.0f);
+    gm().carToDrive = RefTo(car.GetComponent<MobileInputGet>());
+    gm().EnterOrExitCar();
+    gm().EnterOrExitCar();
+    EXPECT_NEAR(body->transform().position().y, c.carY + c.lift, 1e-4f);
+    EXPECT_NEAR(body->transform().position().x, 18.0f, 1e-4f);
+    engine().DestroyImmediate(car);
+  }
+}
+
+TEST_F(CarEntryTest, AskingToEnterWithoutACarDoesNothing) {
+  gm().carToDrive = {};
+  gm().EnterOrExitCar();
+  EXPECT_FALSE(gm().InTheCar);
+  EXPECT_TRUE(body->gameObject().activeSelf());
+  EXPECT_TRUE(hud().FPSControls->activeSelf());
+  EXPECT_FALSE(hud().CarControls->activeSelf());
+  EXPECT_TRUE(log.Contains("no car chosen"));
+}
+
+TEST_F(CarEntryTest, TheLookYawStaysOnTheTurnTheViewIsOn) {
+  look->SetYaw(725.0f);
+  Step(120);  // the smoothed yaw winds up to two turns and five degrees
+  GameObject& car = Car(OrderCar::Sports, Vec3(0.0f, 0.8f, 0.0f), 30.0f);
+  gm().carToDrive = RefTo(car.GetComponent<MobileInputGet>());
+  gm().EnterOrExitCar();
+  gm().EnterOrExitCar();
+  EXPECT_NEAR(look->yawTarget(), 750.0f, 0.05f);
+}
+
+TEST_F(CarEntryTest, ATrafficCarDrivesOnAfterThePlayerLeavesIt) {
+  GameObject& car = Car(OrderCar::Drift, Vec3(0.0f, 0.8f, 0.0f), 0.0f);
+  auto& autoDriver = car.AddComponent<AutoDriver>();
+  auto& goal = GameObject::Create("Goal");
+  goal.transform().SetPosition(Vec3(0.0f, 0.0f, 120.0f));
+  autoDriver.SetTarget(&goal.transform());
+  gm().carToDrive = RefTo(car.GetComponent<MobileInputGet>());
+  gm().EnterOrExitCar();
+  auto* vehicle = car.GetComponent<VehicleBody>();
+  vehicle->SetThrottle(0.0f);
+  vehicle->SetBrake(1.0f);
+  StepSeconds(1.0);
+  EXPECT_LT(car.transform().position().z, 1.0f);  // the auto driver is off while the player drives
+  gm().EnterOrExitCar();
+  StepSeconds(4.0);
+  EXPECT_GT(car.transform().position().z, 10.0f);
+}
+
+TEST_F(CarEntryTest, ACarLeftAtFullThrottleComesToRest) {
+  GameObject& car = Car(OrderCar::Muscle, Vec3(0.0f, 0.8f, 0.0f), 0.0f);
+  Step(30);
+  gm().carToDrive = RefTo(car.GetComponent<MobileInputGet>());
+  gm().EnterOrExitCar();
+  auto* vehicle = car.GetComponent<VehicleBody>();
+  vehicle->SetThrottle(1.0f);
+  vehicle->SetBoost(true);
+  StepSeconds(2.0);
+  ASSERT_GT(vehicle->speed(), 5.0f);
+  gm().EnterOrExitCar();
+  StepSeconds(20.0);  // on the handbrake alone
+  EXPECT_LT(vehicle->speed(), 0.5f);
+  EXPECT_FALSE(vehicle->boostButton());
+}
+
+TEST_F(CarEntryTest, OnlyTheLastOrderIsSpawnedOncePerSpawn) {
+  body->transform().SetPositionAndRotation(Vec3(5.0f, 1.0f, 5.0f), QuatFromEuler(Vec3(0.0f, 90.0f, 0.0f)));
+  gm().OrderKart();
+  gm().OrderQuad();
+  gm().Invoke("SpawnOrderedCar", 0.1f);
+  StepSeconds(0.15);
+  const char* quad = content::cars::OrderCarTemplateName(OrderCar::Quad);
+  auto quads = [&] {
+    int n = 0;
+    for (auto& o : engine().objects())
+      if (o->name() == quad) n += 1;
+    return n;
+  };
+  EXPECT_EQ(quads(), 1);
+  EXPECT_EQ(engine().Find(content::cars::OrderCarTemplateName(OrderCar::Kart)), nullptr);
+  // A later spawn brings the same model again: 7 m ahead of the player, 8 m up,
+  // in the template's own rotation.
+  const Transform& at = body->transform();
+  const Vec3 expected = at.position() + at.forward() * 7.0f + Vec3(0.0f, 8.0f, 0.0f);
+  gm().SpawnOrderedCar();
+  GameObject* last = nullptr;
+  for (auto& o : engine().objects())
+    if (o->name() == quad) last = o.get();
+  ASSERT_NE(last, nullptr);
+  EXPECT_LT(glm::length(last->transform().position() - expected), 1e-3f);
+  EXPECT_GT(glm::dot(last->transform().forward(), Vec3(0, 0, 1)), 0.999f);
+  EXPECT_EQ(quads(), 2);
+}
+
+TEST_F(CarEntryTest, EveryOrderSetsItsTemplate) {
+  using Order = void (game::world::GameManager::*)();
+  const struct {
+    Order order;
+    OrderCar car;
+  } cases[] = {{&game::world::GameManager::OrderDrifty, OrderCar::Drift},
+               {&game::world::GameManager::OrderLambo, OrderCar::Sports},
+               {&game::world::GameManager::OrderRampy, OrderCar::RampTruck},
+               {&game::world::GameManager::OrderBuggati, OrderCar::Hyper},
+               {&game::world::GameManager::OrderKart, OrderCar::Kart},
+               {&game::world::GameManager::OrderQuad, OrderCar::Quad},
+               {&game::world::GameManager::OrderSkate, OrderCar::Skateboard},
+               {&game::world::GameManager::OrderMuscleCar, OrderCar::Muscle},
+               {&game::world::GameManager::OrderDelorean, OrderCar::TimeCoupe}};
+  auto& g = gm();
+  for (const auto& c : cases) {
+    const char* name = content::cars::OrderCarTemplateName(c.car);
+    SCOPED_TRACE(name);
+    g.currentOrder = std::bind(c.order, &g);
+    g.currentOrder();
+    g.SpawnOrderedCar();
+    GameObject* spawned = engine().Find(name);
+    ASSERT_NE(spawned, nullptr);
+    engine().DestroyImmediate(*spawned);
+  }
+}
+
+TEST_F(CarEntryTest, SpawningWithoutAnOrderSpawnsNothing) {
+  const size_t before = engine().objects().size();
+  gm().SpawnOrderedCar();
+  EXPECT_EQ(engine().objects().size(), before);
+  EXPECT_TRUE(log.Contains("no car ordered"));
+}
+
+}  // namespace
+}  // namespace world_test
