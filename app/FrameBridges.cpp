@@ -1,8 +1,10 @@
 #include "app/FrameBridges.h"
 
+#include "platform/core/Device.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/Window.h"
 #include "platform/ui/UiSystem.h"
 
 namespace app {
@@ -29,6 +31,17 @@ void PointerFeed::BeginFrame(float) {
         break;
     }
   }
+}
+
+void RouteResolutionToWindow(core::DeviceState& device, render::Window& window) {
+  device.onResolutionRequest = [&device, &window](int w, int h, bool) {
+    window.SetSize(w, h, false);
+    auto size = window.drawableSize();
+    if (size.width > 0 && size.height > 0) {
+      device.screenWidth = size.width;
+      device.screenHeight = size.height;
+    }
+  };
 }
 
 void OverlayFeed::Draw() {

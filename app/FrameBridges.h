@@ -6,6 +6,10 @@
 
 namespace platform::core {
 class Engine;
+struct DeviceState;
+}  // namespace platform::core
+namespace platform::render {
+class Window;
 }
 
 namespace app {
@@ -33,5 +37,11 @@ class OverlayFeed : public platform::core::EngineSystem {
  private:
   platform::core::Engine& engine_;
 };
+
+// The desktop's answer to the game's resolution requests: the window keeps
+// its frame and takes the requested size (the game asks for full screen as a
+// phone would), and the game's screen size follows the drawable at once.
+// The window must outlive the route or the route must be cleared first.
+void RouteResolutionToWindow(platform::core::DeviceState& device, platform::render::Window& window);
 
 }  // namespace app

@@ -137,12 +137,7 @@ bool GameApp::RunWindowed(int& exitCode) {
   SDL_DisplayMode mode;
   if (SDL_GetDesktopDisplayMode(0, &mode) == 0) device.nativeResolution = {mode.w, mode.h, mode.refresh_rate};
   device.systemMemoryMB = SDL_GetSystemRAM();
-  // The game asks for full screen as a phone would; on the desktop the
-  // window keeps its frame and takes the requested size.
-  device.onResolutionRequest = [&](int w, int h, bool) {
-    window->SetSize(w, h, false);
-    syncSize();
-  };
+  RouteResolutionToWindow(device, *window);
   device.onOpenUrl = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
   syncSize();
 

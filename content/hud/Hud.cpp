@@ -68,8 +68,8 @@ void BuildSlowMotion(Transform& canvas, game::ui::UIManager& hud) {
   button.gameObject().AddComponent<platform::ui::Button>().onClick.AddListener([] {
     if (auto* fx = game::world::FxManager::Instance()) fx->SloMoButton();
   });
-  auto& label = ui::Text("SlowMoButtonLabel", &button.transform(), ui::kStretch, {0, 0}, {-34, -34},
-                         Localizator::GetLoc("Slow Mo"), 22);
+  auto& label = ui::Text("SlowMoButtonLabel", &button.transform(), ui::kStretch, {0, 0}, {-16, -34},
+                         Localizator::GetLoc("Slow Mo"), 19);
   label.alignment = platform::ui::TextAnchor::MiddleCenter;
   label.bold = true;
   label.shadow = true;

@@ -69,7 +69,7 @@ GameObject& BuildFootControls(Transform& canvas, game::ui::UIManager& hud) {
   fireLabel.raycastTarget = false;
 
   auto& aim = IconButton("AimButton", set, ui::kBottomRight, {-95, 350}, 140, Icon::Crosshair, kWhite,
-                         [&hud] { hud.Aim(); });
+                         OnHud(hud, [](game::ui::UIManager& h) { h.Aim(); }));
   Caption(aim, "Aim", 140);
 
   auto& back = ui::Panel("LookBackButton", &set, ui::kBottomRight, {-110, 150}, {120, 120}, {0.05f, 0.07f, 0.1f, 0.6f});
@@ -79,8 +79,8 @@ GameObject& BuildFootControls(Transform& canvas, game::ui::UIManager& hud) {
   backIcon.raycastTarget = false;
   backIcon.transform().SetLocalEulerAngles({0, 0, 180});
   auto& hold = back.gameObject().AddComponent<HoldButton>();
-  hold.onPress = [&hud] { hud.LookBack(true); };
-  hold.onRelease = [&hud] { hud.LookBack(false); };
+  hold.onPress = OnHud(hud, [](game::ui::UIManager& h) { h.LookBack(true); });
+  hold.onRelease = OnHud(hud, [](game::ui::UIManager& h) { h.LookBack(false); });
   auto& backLabel = ui::Text("LookBackLabel", &back.transform(), ui::kBottom, {0, -16}, {200, 32},
                              Localizator::GetLoc("Look Back"), 26);
   backLabel.alignment = platform::ui::TextAnchor::MiddleCenter;
@@ -97,10 +97,10 @@ GameObject& BuildFootControls(Transform& canvas, game::ui::UIManager& hud) {
   counter.bold = true;
   hud.bulletCountText = RefTo(&counter);
   auto& previous = IconButton("PreviousWeapon", weapons.transform(), ui::kLeft, {45, 0}, 84, Icon::Arrow, kWhite,
-                              [&hud] { hud.ChangeWeapon(false); });
+                              OnHud(hud, [](game::ui::UIManager& h) { h.ChangeWeapon(false); }));
   previous.transform().Find("PreviousWeaponIcon")->SetLocalEulerAngles({0, 0, 90});
   auto& next = IconButton("NextWeapon", weapons.transform(), ui::kRight, {-45, 0}, 84, Icon::Arrow, kWhite,
-                          [&hud] { hud.ChangeWeapon(true); });
+                          OnHud(hud, [](game::ui::UIManager& h) { h.ChangeWeapon(true); }));
   next.transform().Find("NextWeaponIcon")->SetLocalEulerAngles({0, 0, -90});
   return root;
 }
@@ -128,7 +128,7 @@ void BuildContextButtons(Transform& canvas, game::ui::UIManager& hud) {
     hud.*(p.field) = RefTo(&button.gameObject());
   }
   auto& drive = CaptionButton("DriveButton", canvas, ui::kBottom, {0, 300}, {300, 100}, Localizator::GetLoc("Drive"),
-                              kDrive, [&hud] { hud.EnterExitCar(); });
+                              kDrive, OnHud(hud, [](game::ui::UIManager& h) { h.EnterExitCar(); }));
   auto& carIcon = ui::Panel("DriveIcon", &drive.transform(), ui::kLeft, {45, 0}, {60, 60}, {0.08f, 0.08f, 0.1f, 1});
   carIcon.sprite = platform::ui::IconFactory::Get(Icon::Car);
   carIcon.raycastTarget = false;
@@ -137,18 +137,21 @@ void BuildContextButtons(Transform& canvas, game::ui::UIManager& hud) {
 }
 
 void BuildMenuButtons(Transform& canvas, game::ui::UIManager& hud) {
-  IconButton("PauseButton", canvas, ui::kTopRight, {-75, -240}, 100, Icon::Pause, kWhite, [&hud] { hud.PauseGame(); });
+  IconButton("PauseButton", canvas, ui::kTopRight, {-75, -240}, 100, Icon::Pause, kWhite,
+             OnHud(hud, [](game::ui::UIManager& h) { h.PauseGame(); }));
   IconButton("MapButton", canvas, ui::kTopRight, {-190, -240}, 100, Icon::MapPin, kWhite,
-             [&hud] { hud.OpenMap(true); });
-  IconButton("PhoneButton", canvas, ui::kTopRight, {-305, -240}, 100, Icon::Phone, kWhite, [&hud] {
-    auto* a = hud.Anim();
-    hud.ShowMobile(!(a && a->GetBool("ShowMob")));
-  });
+             OnHud(hud, [](game::ui::UIManager& h) { h.OpenMap(true); }));
+  IconButton("PhoneButton", canvas, ui::kTopRight, {-305, -240}, 100, Icon::Phone, kWhite,
+             OnHud(hud, [](game::ui::UIManager& h) {
+               auto* a = h.Anim();
+               h.ShowMobile(!(a && a->GetBool("ShowMob")));
+             }));
   auto& save = CaptionButton("SaveButton", canvas, ui::kTopRight, {-440, -240}, {130, 80},
-                             Localizator::GetLoc("Save"), {0.85f, 0.88f, 0.95f, 1}, [&hud] { hud.SaveGame(); });
+                             Localizator::GetLoc("Save"), {0.85f, 0.88f, 0.95f, 1},
+                             OnHud(hud, [](game::ui::UIManager& h) { h.SaveGame(); }));
   (void)save;
   CaptionButton("TutorialButton", canvas, ui::kTopLeft, {520, -60}, {80, 80}, "?", {0.85f, 0.88f, 0.95f, 1},
-                [&hud] { hud.ShowTutorial(true); });
+                OnHud(hud, [](game::ui::UIManager& h) { h.ShowTutorial(true); }));
 
   auto& fps = ui::Text("FpsText", &canvas, ui::kTopLeft, {400, -112}, {400, 40}, "", 28, {0.6f, 1.0f, 0.6f, 1});
   fps.alignment = platform::ui::TextAnchor::MiddleLeft;

@@ -88,9 +88,9 @@ void BuildMap(Transform& canvas, UIManager& hud, const CityLayout& city) {
   hud.mapZSlider = RefTo(&slider);
 
   IconButton("LocateButton", panel.transform(), ui::kBottomRight, {-130, 200}, 120, platform::ui::Icon::MapPin, kMarker,
-             [&hud] { hud.LocatePlayerOnMap(); });
+             OnHud(hud, [](UIManager& h) { h.LocatePlayerOnMap(); }));
   CaptionButton("MapClose", panel.transform(), ui::kTopRight, {-150, -70}, {220, 90}, Localizator::GetLoc("Close"),
-                kLight, [&hud] { hud.OpenMap(false); });
+                kLight, OnHud(hud, [](UIManager& h) { h.OpenMap(false); }));
   auto& hint = ui::Text("MapHint", &panel.transform(), ui::kBottom, {-140, 45}, {1200, 44},
                         Localizator::GetLoc("Map Hint"), 28, platform::ui::colors::kTextDim);
   hint.alignment = platform::ui::TextAnchor::MiddleCenter;
@@ -101,7 +101,8 @@ void BuildMap(Transform& canvas, UIManager& hud, const CityLayout& city) {
 void BuildMiniMap(Transform& canvas, UIManager& hud, const CityLayout& city) {
   auto& frame = ui::Panel("MiniMapFrame", &canvas, ui::kTopLeft, {185, -395}, {290, 290}, {0.05f, 0.07f, 0.1f, 0.7f});
   ui::Rounded(frame, 30);
-  frame.gameObject().AddComponent<platform::ui::Button>().onClick.AddListener([&hud] { hud.OpenMap(true); });
+  frame.gameObject().AddComponent<platform::ui::Button>().onClick.AddListener(
+      OnHud(hud, [](UIManager& h) { h.OpenMap(true); }));
   auto& window = ui::Rect("MiniMapWindow", &frame.transform(), ui::kStretch, {0, 0}, {-16, -16});
   window.AddComponent<platform::ui::RectMask>();
   auto& rotation = ui::Rect("MiniMapRotAnchor", &window.transform(), ui::kCenter, {0, 0}, {10, 10});

@@ -71,9 +71,9 @@ void BuildPausePanel(Transform& canvas, game::ui::UIManager& hud, game::ui::HudE
   ui::Rounded(card, 36);
   Title(card.transform(), "PauseTitle", Localizator::GetLoc("Paused"), -80);
   CaptionButton("ResumeButton", card.transform(), ui::kCenter, {0, 20}, {460, 110}, Localizator::GetLoc("Resume"),
-                kAccent, [&hud] { hud.ResumeGame(); });
+                kAccent, OnHud(hud, [](game::ui::UIManager& h) { h.ResumeGame(); }));
   CaptionButton("MainMenuButton", card.transform(), ui::kCenter, {0, -130}, {460, 110},
-                Localizator::GetLoc("Main Menu"), kLight, [&hud] { hud.GoToMenu(); });
+                Localizator::GetLoc("Main Menu"), kLight, OnHud(hud, [](game::ui::UIManager& h) { h.GoToMenu(); }));
   auto& hint = ui::Text("PauseHint", &card.transform(), ui::kBottom, {0, 45}, {640, 40},
                         Localizator::GetLoc("Pause Hint"), 28, platform::ui::colors::kTextDim);
   hint.alignment = platform::ui::TextAnchor::MiddleCenter;
@@ -113,11 +113,11 @@ void BuildTutorial(Transform& canvas, game::ui::UIManager& hud) {
   }
 
   CaptionButton("TutorialPrevious", card.transform(), ui::kBottom, {-380, 80}, {300, 100},
-                Localizator::GetLoc("Previous"), kLight, [&hud] { hud.NavTutorial(-1); });
+                Localizator::GetLoc("Previous"), kLight, OnHud(hud, [](game::ui::UIManager& h) { h.NavTutorial(-1); }));
   CaptionButton("TutorialNext", card.transform(), ui::kBottom, {380, 80}, {300, 100}, Localizator::GetLoc("Next"),
-                kLight, [&hud] { hud.NavTutorial(1); });
+                kLight, OnHud(hud, [](game::ui::UIManager& h) { h.NavTutorial(1); }));
   CaptionButton("TutorialClose", card.transform(), ui::kBottom, {0, 80}, {300, 100}, Localizator::GetLoc("Got It"),
-                kAccent, [&hud] { hud.ShowTutorial(false); });
+                kAccent, OnHud(hud, [](game::ui::UIManager& h) { h.ShowTutorial(false); }));
   dim.gameObject().SetActive(false);
   hud.Tutorial = RefTo(&dim.gameObject());
 }

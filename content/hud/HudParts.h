@@ -28,6 +28,10 @@ struct Anchors;
 
 namespace content::hud {
 
+// A widget action on the display's manager, reached through a handle: a
+// widget that outlives the manager does nothing.
+std::function<void()> OnHud(game::ui::UIManager& hud, std::function<void(game::ui::UIManager&)> action);
+
 // A round button with an icon (and an optional caption under it).
 platform::ui::Button& IconButton(const std::string& name, platform::core::Transform& parent, const ui::Anchors& anchors,
                                  platform::Vec2 position, float size, platform::ui::Icon icon,

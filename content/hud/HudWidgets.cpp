@@ -12,6 +12,12 @@ namespace content::hud {
 
 using namespace platform;
 
+std::function<void()> OnHud(game::ui::UIManager& hud, std::function<void(game::ui::UIManager&)> action) {
+  return [target = core::RefTo(&hud), action = std::move(action)] {
+    if (auto* h = target.get()) action(*h);
+  };
+}
+
 platform::ui::Button& IconButton(const std::string& name, core::Transform& parent, const ui::Anchors& anchors,
                                  Vec2 position, float size, platform::ui::Icon icon, Vec4 tint,
                                  std::function<void()> onClick) {

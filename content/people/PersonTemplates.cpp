@@ -198,9 +198,9 @@ GameObject& BuildPerson(PersonKind kind) {
   man.IsIdle = kind == PersonKind::IdleExtra;
   man.IsShopkeeper = kind == PersonKind::Shopkeeper;
   if (kind == PersonKind::Shopkeeper) man.walkSpeed = 0.0f;  // stands behind the counter
-  if (police) {  // officers pursue at a jog (their agent runs at walkSpeed)
-    man.walkSpeed = 3.5f;
-    man.runSpeed = 6.0f;
+  if (police) {  // officers pursue at a run, their chase gait (their agent moves at walkSpeed)
+    man.walkSpeed = 6.0f;
+    man.runSpeed = 7.0f;
   }
   Accessories(man, *body.head, police);
   if (police) {

@@ -5,6 +5,7 @@
 #include "content/city/CityConfig.h"
 #include "content/player/PlayerParts.h"
 #include "content/player/RagdollCamera.h"
+#include "content/player/ShownWithObject.h"
 #include "content/scenes/CityParts.h"
 #include "content/ui/UiKit.h"
 #include "content/weapons/WeaponRigs.h"
@@ -81,6 +82,8 @@ platform::ui::Icon IconOf(game::player::WeaponType type) {
 // the view. Nothing on it takes pointer presses.
 void BuildWeaponIcons(game::player::Shooter& shooter) {
   auto& canvas = ui::Canvas("WeaponCanvas", nullptr, 1);
+  // Gone while the first-person camera is (driving, the ragdoll).
+  canvas.AddComponent<player::ShownWithObject>().watched = RefTo(&shooter.gameObject());
   auto& cross = ui::Panel("Crosshair", &canvas.transform(), ui::kCenter, {0, 0}, {44, 44}, {1, 1, 1, 0.85f});
   cross.sprite = platform::ui::IconFactory::Get(platform::ui::Icon::Crosshair);
   cross.raycastTarget = false;

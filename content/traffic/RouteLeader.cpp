@@ -31,20 +31,68 @@ void RouteLeader::FindFollower() {
   }
 }
 
+bool RouteLeader::PlayerInTheWay(const Transform& car) {
+  if (!player_)
+    if (GameObject* p = Engine::Current().FindWithTag("Player")) player_ = RefTo(&p->transform());
+  const Transform* p = player_.get();
+  if (!p || !p->gameObject().activeInHierarchy()) return false;
+  Vec3 forward = car.forward();
+  forward.y = 0.0f;
+  if (glm::length(forward) < 1e-4f) return false;
+  forward = glm::normalize(forward);
+  Vec3 offset = p->position() - car.position();
+  offset.y = 0.0f;
+  const float ahead = glm::dot(offset, forward);
+  const float side = glm::length(offset - forward * ahead);
+  return ahead > 0.0f && ahead < stopAhead && side < laneHalfWidth;
+}
+
 void RouteLeader::OnFrame() {
   if (points.empty()) return;
   if (!follower_) FindFollower();
   Transform* car = follower_.get();
   if (!car || !car->gameObject().activeInHierarchy()) return;
   const Vec3 at = car->position();
+  if (PlayerInTheWay(*car)) {
+    waiting_ = true;
+    transform().SetPosition(at + car->forward() * 0.5f);
+    return;
+  }
+  if (waiting_) {
+    waiting_ = false;
+    PlaceAt(index);
+  }
   if (glm::distance(at, points[static_cast<size_t>(index)]) > rejoin) {
     size_t nearest = 0;
     for (size_t i = 1; i < points.size(); ++i)
       if (glm::distance(at, points[i]) < glm::distance(at, points[nearest])) nearest = i;
     PlaceAt(static_cast<int>(nearest) + 1);
   }
-  for (size_t step = 0; step < points.size() && glm::distance(at, points[static_cast<size_t>(index)]) < lead; ++step)
-    PlaceAt(index + 1);
+  const int n = static_cast<int>(points.size());
+  // Past the next point: near it, or beyond it toward the one after.
+  for (int step = 0; step < n; ++step) {
+    const Vec3& p = points[static_cast<size_t>(index)];
+    const Vec3& q = points[static_cast<size_t>((index + 1) % n)];
+    if (glm::distance(at, p) >= passRadius && glm::dot(at - p, q - p) <= 0.0f) break;
+    index = (index + 1) % n;
+  }
+  transform().SetPosition(AheadOf(at));
+}
+
+Vec3 RouteLeader::AheadOf(const Vec3& from) const {
+  const size_t n = points.size();
+  Vec3 here = from;
+  float left = lead;
+  size_t next = static_cast<size_t>(index) % n;
+  for (size_t step = 0; step <= n; ++step) {
+    const Vec3& to = points[next];
+    const float d = glm::distance(here, to);
+    if (d >= left) return here + (to - here) * (left / d);
+    left -= d;
+    here = to;
+    next = (next + 1) % n;
+  }
+  return here;
 }
 
 }  // namespace content::traffic

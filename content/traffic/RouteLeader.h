@@ -1,11 +1,17 @@
 #pragma once
 // A follow target that runs ahead of a traffic car round a closed lane loop:
-// it stands on a loop point and moves on to the next while the car is
-// within `lead` metres of it, so the car's AutoDriver keeps cruising and
-// turns at the corners. A car that is far from the target (after the player
-// drove it elsewhere) gets the loop point nearest to it, plus one.
+// `index` is the next loop point the car has not reached yet (it moves on
+// once the car is within `passRadius` of it or beyond it), and the target stands `lead`
+// metres ahead of the car along the way there and on round the loop. So the
+// car's AutoDriver keeps cruising, and at a corner it steers round the
+// corner instead of cutting across it toward a point far down the next
+// street. A car that is far from the next point (after the player drove it
+// elsewhere) gets the loop point nearest to it, plus one.
 // The car is the first vehicle whose AutoDriver follows this object (looked
 // up twice a second until found, since the car is made after the target).
+// While the player stands in the car's lane a few metres ahead of it, the
+// target waits just in front of the car, so the car stops for them (and the
+// player can get in); it goes back to the loop once the way is clear.
 // Hooks: OnFrame. An empty loop leaves the target where it stands.
 #include "platform/core/Component.h"
 #include "platform/core/ComponentType.h"
@@ -27,18 +33,27 @@ class RouteLeader : public platform::core::Component {
   std::vector<platform::Vec3> points;  // the loop, in driving order
   int index = 0;                       // the point the target stands on
   float lead = 22.0f;                  // metres
-  float rejoin = 70.0f;                // metres
+  float passRadius = 6.0f;             // metres
+  float rejoin = 40.0f;                // metres
+  float stopAhead = 14.0f;             // metres ahead of the car's nose line it stops for the player
+  float laneHalfWidth = 1.8f;          // metres either side of the car's centre line
 
   void OnFrame() override;
-  // Puts the target on point `i` (wrapped).
+  // Makes point `i` (wrapped) the next one and puts the target on it.
   void PlaceAt(int i);
   platform::core::Transform* follower() const { return follower_.get(); }
 
  private:
   void FindFollower();
+  // True while the player stands in the way of `car`.
+  bool PlayerInTheWay(const platform::core::Transform& car);
+  // The point `lead` metres from `from` along the way to `index` and on.
+  platform::Vec3 AheadOf(const platform::Vec3& from) const;
 
   platform::core::Ref<platform::core::Transform> follower_;
   float searchIn_ = 0.0f;
+  platform::core::Ref<platform::core::Transform> player_;
+  bool waiting_ = false;
 };
 
 }  // namespace content::traffic

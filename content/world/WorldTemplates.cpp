@@ -41,20 +41,26 @@ GameObject& Grenade() {
 }
 
 GameObject& Cash() {
+  // A flat bundle of notes. It collides as a ball held upright (it only turns
+  // about the vertical), which lands reliably on thin street sheets however
+  // fast it falls; the bundle sits at the bottom of the ball.
+  constexpr float kRadius = 0.08f;
   auto& root = GameObject::Create("Money");
   root.SetTag("Money");
+  auto& bundle = GameObject::Create("Bundle", &root.transform());
+  bundle.transform().SetLocalPosition(Vec3(0.0f, 0.04f - kRadius, 0.0f));
   static const auto mesh = MeshBuilder::Box(Vec3(0.32f, 0.08f, 0.16f));
   static const auto notes = Material::Make("Banknotes", Vec4(0.35f, 0.75f, 0.35f, 1));
-  root.AddComponent<MeshRenderer>(mesh, notes);
-  auto& band = GameObject::Create("Band", &root.transform());
+  bundle.AddComponent<MeshRenderer>(mesh, notes);
+  auto& band = GameObject::Create("Band", &bundle.transform());
   static const auto bandMesh = MeshBuilder::Box(Vec3(0.05f, 0.085f, 0.165f));
   static const auto paper = Material::Make("Band", Vec4(0.95f, 0.9f, 0.7f, 1));
   band.AddComponent<MeshRenderer>(bandMesh, paper);
-  auto& box = root.AddComponent<platform::physics::BoxCollider>();
-  box.SetSize(Vec3(0.32f, 0.08f, 0.16f));
+  root.AddComponent<platform::physics::SphereCollider>().SetRadius(kRadius);
   auto& rb = root.AddComponent<platform::physics::Rigidbody>();
   rb.SetMass(0.3f);
   rb.SetAngularDrag(0.5f);
+  rb.SetConstraints(platform::physics::kFreezeRotationX | platform::physics::kFreezeRotationZ);
   return root;
 }
 

@@ -104,7 +104,6 @@ void MenuUI::ShowSettings(bool show) {
   if (show) return;
   if (auto* slider = ResSlider.get()) ApplyResolution(static_cast<int>(std::trunc(slider->value())));
   if (auto* slider = senSlider.get()) ApplySensitivity(slider->value());
-  Prefs::Save();
 }
 
 void MenuUI::Exit() {
@@ -138,6 +137,7 @@ void MenuUI::SetQuality(int id) {
   Prefs::SetInt(MyPlayerPrefs::Quality, id);
   bool shadows = Prefs::GetInt(MyPlayerPrefs::Shadow, MyPlayerPrefs::kShadowDefaultOnQuality) != 0;
   RenderSettings::Current().shadows = shadows ? ShadowQuality::HardOnly : ShadowQuality::Disable;
+  Commit();
 }
 
 platform::Vec2 MenuUI::ResolutionFor(platform::Vec2 nativeSize, int opt) {
@@ -158,11 +158,13 @@ void MenuUI::ApplyResolution(int opt) {
   platform::Vec2 size = ResolutionFor(native, opt);
   Screen::SetResolution(static_cast<int>(size.x), static_cast<int>(size.y), true);
   Prefs::SetInt(MyPlayerPrefs::Resolution, opt);
+  Commit();
 }
 
 void MenuUI::ApplySensitivity(float value) {
   if (auto* progress = world::ProgressManager::Instance()) progress->sensitivity = value;
   Prefs::SetFloat(MyPlayerPrefs::Sensitivity, value);
+  Commit();
 }
 
 void MenuUI::SetShadows() {
@@ -173,6 +175,7 @@ void MenuUI::ApplyShadows(bool on) {
   RenderSettings::Current().shadows = on ? ShadowQuality::HardOnly : ShadowQuality::Disable;
   Prefs::SetInt(MyPlayerPrefs::Shadow, on ? 1 : 0);
   if (auto* progress = world::ProgressManager::Instance()) progress->shadowStatus = on;
+  Commit();
 }
 
 void MenuUI::SetFPS() {
@@ -182,9 +185,15 @@ void MenuUI::SetFPS() {
 void MenuUI::ApplyFPS(bool on) {
   Prefs::SetInt(MyPlayerPrefs::FPS, on ? 1 : 0);
   if (auto* progress = world::ProgressManager::Instance()) progress->ShowFps = on;
+  Commit();
+}
+
+void MenuUI::Commit() {
+  if (holdCommits_ == 0) Prefs::Save();
 }
 
 void MenuUI::LoadSettings() {
+  ++holdCommits_;  // one commit for the whole load, at its end
   int memory = SystemInfo::systemMemorySize();
   int qt = Prefs::GetInt(MyPlayerPrefs::Quality, MyPlayerPrefs::DefaultQuality(memory));
   int res = Prefs::GetInt(MyPlayerPrefs::Resolution, MyPlayerPrefs::kResolutionDefault);
@@ -201,6 +210,8 @@ void MenuUI::LoadSettings() {
   if (auto* toggle = fpsToggle.get()) toggle->SetIsOn(fps == 1);
   if (auto* slider = ResSlider.get()) slider->SetValue(static_cast<float>(res));
   if (auto* slider = senSlider.get()) slider->SetValue(sns);
+  --holdCommits_;
+  Commit();
 }
 
 // ---- social pages ----

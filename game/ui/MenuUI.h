@@ -96,8 +96,12 @@ class MenuUI : public platform::core::Component {
  private:
   void ShowOneOf(std::vector<platform::core::Ref<platform::core::GameObject>>& choices);
   static bool SceneIsLoading();
+  // Commits the store unless a LoadSettings is under way (it commits once at
+  // its end): a setting is durable as soon as it is applied.
+  void Commit();
 
   platform::core::Ref<platform::animation::Animator> anim;
+  int holdCommits_ = 0;
 };
 
 }  // namespace game::ui

@@ -63,7 +63,12 @@ platform::animation::Animator* UIManager::Anim() {
 }
 
 void UIManager::OnFirstFrame() {
-  if (auto* slider = mapZSlider.get()) slider->onValueChanged.AddListener([this](float) { OnMapZoomed(); });
+  // The slider lives on another object: the listener holds a handle, so a
+  // slider that outlives this manager changes nothing.
+  if (auto* slider = mapZSlider.get())
+    slider->onValueChanged.AddListener([self = RefTo(this)](float) {
+      if (auto* hud = self.get()) hud->OnMapZoomed();
+    });
 
   auto* progress = world::ProgressManager::Instance();
   if (progress && progress->ShowFps) {

@@ -253,7 +253,7 @@ void RenderSystem::Draw() {
   stats_.particles = particles;
   stats_.buildMilliseconds = MillisecondsSince(start);
   auto drawStart = Clock::now();
-  WindowSize size = window_->drawableSize();
+  WindowSize size = window_->renderSize();
   renderer_->BeginFrame(size.width, size.height, settings_.antiAliasing);
   for (auto& q : queues_) renderer_->RenderCamera(q);
   renderer_->RenderOverlay(overlay_);

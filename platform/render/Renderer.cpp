@@ -469,7 +469,11 @@ void Renderer::EndFrame() {
   }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, r.frameFbo());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, r.width, r.height, 0, 0, size.width, size.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  // A frame drawn smaller than the window (a full-screen resolution request)
+  // is stretched smoothly.
+  const bool sameSize = size.width == r.width && size.height == r.height;
+  glBlitFramebuffer(0, 0, r.width, r.height, 0, 0, size.width, size.height, GL_COLOR_BUFFER_BIT,
+                    sameSize ? GL_NEAREST : GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, r.fbo);
   r.haveFrame = true;
   GLenum error = glGetError();

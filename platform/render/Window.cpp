@@ -1,5 +1,7 @@
 #include "platform/render/Window.h"
 
+#include <algorithm>
+
 #include "platform/core/Log.h"
 
 #include <SDL.h>
@@ -116,13 +118,22 @@ void Window::SetSize(int width, int height, bool fullScreen) {
     core::Log::Line("Resolution " + std::to_string(width) + "x" + std::to_string(height) + " refused");
     return;
   }
+  fullScreenRequest_ = fullScreen ? WindowSize{width, height} : WindowSize{};
   if (headless_) {
-    headlessWidth_ = width;
-    headlessHeight_ = height;
+    if (!fullScreen) {
+      headlessWidth_ = width;
+      headlessHeight_ = height;
+    }
     return;
   }
   SDL_SetWindowFullscreen(AsWindow(window_), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   if (!fullScreen) SDL_SetWindowSize(AsWindow(window_), width, height);
+}
+
+WindowSize Window::renderSize() const {
+  WindowSize drawable = drawableSize();
+  if (fullScreenRequest_.width <= 0 || fullScreenRequest_.height <= 0) return drawable;
+  return {std::min(fullScreenRequest_.width, drawable.width), std::min(fullScreenRequest_.height, drawable.height)};
 }
 
 void Window::SetTitle(const std::string& title) {

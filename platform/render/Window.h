@@ -39,8 +39,14 @@ class Window {
   // Window size in screen units, and the drawable (pixel) size.
   WindowSize size() const;
   WindowSize drawableSize() const;
-  // A resolution request from the game; windowed unless `fullScreen`.
+  // A resolution request from the game. Windowed: the window takes the
+  // size. Full screen (as on phones): the window fills the display and the
+  // frame is drawn at the requested size (at most the display's) and
+  // stretched over it, so a smaller size draws fewer pixels.
   void SetSize(int width, int height, bool fullScreen = false);
+  // The size the frame is drawn at: the drawable size, or the requested one
+  // while full screen.
+  WindowSize renderSize() const;
   void SetTitle(const std::string& title);
   void SetVsync(bool on);
   void MakeCurrent();
@@ -57,6 +63,7 @@ class Window {
   bool headless_ = true;
   int headlessWidth_ = 0;
   int headlessHeight_ = 0;
+  WindowSize fullScreenRequest_{};  // 0 x 0 while windowed
   void* window_ = nullptr;   // SDL_Window*
   void* context_ = nullptr;  // SDL_GLContext
   std::vector<std::pair<int, std::function<void()>>> closeListeners_;

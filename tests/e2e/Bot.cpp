@@ -1,26 +1,58 @@
 #include "tests/e2e/Bot.h"
 
+#include "game/world/Loader.h"
+#include "game/world/SceneIndices.h"
 #include "platform/core/Engine.h"
+
+#include <cctype>
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 
 namespace e2e {
 
 using namespace platform;
+using input::KeyCode;
 
-Bot::Bot(const std::string& dataDir, uint64_t seed) {
+namespace {
+
+app::RunOptions ToRunOptions(const BotOptions& o) {
   app::RunOptions options;
-  options.headless = true;
-  options.dataDir = dataDir;
-  options.seed = seed;
-  app_ = std::make_unique<app::GameApp>(options);
+  options.headless = o.headless;
+  options.dataDir = o.dataDir;
+  options.seed = o.seed;
+  options.adReward = o.adReward;
+  options.language = o.language;
+  options.startScene = o.startScene;
+  options.width = o.width;
+  options.height = o.height;
+  return options;
+}
+
+constexpr int kTapFinger = 0;
+
+}  // namespace
+
+Bot::Bot(const BotOptions& options) {
+  app_ = std::make_unique<app::GameApp>(ToRunOptions(options));
+  engine().device().screenWidth = options.width;
+  engine().device().screenHeight = options.height;
   input_ = &app_->PrepareHeadless();
 }
 
-void Bot::Step(int frames) { engine().StepFrames(frames, 1.0f / 60.0f); }
+Bot::Bot(const std::string& dataDir, uint64_t seed) : Bot(BotOptions{.dataDir = dataDir, .seed = seed}) {}
+
+Bot::~Bot() = default;
+
+void Bot::Step(int frames) { engine().StepFrames(frames, kFrame); }
+
+void Bot::StepSeconds(double seconds) {
+  const double end = engine().time().unscaledTime + seconds;
+  while (engine().time().unscaledTime + 1e-9 < end) Step();
+}
 
 bool Bot::WaitFor(const std::function<bool()>& done, double seconds) {
-  double end = engine().time().unscaledTime + seconds;
+  const double end = engine().time().unscaledTime + seconds;
   while (!done()) {
     if (engine().time().unscaledTime >= end) return false;
     Step();
@@ -32,25 +64,147 @@ bool Bot::WaitForScene(int buildIndex, double seconds) {
   return WaitFor([&] { return engine().activeSceneIndex() == buildIndex; }, seconds);
 }
 
-bool Bot::Tap(const std::string& objectName) {
-  core::GameObject* target = engine().Find(objectName);
+bool Bot::LoadingScreenGone(double seconds) {
+  auto* loader = game::world::Loader::Instance();
+  if (!loader) return true;
+  if (!WaitFor([&] { return !loader->IsLoading; }, seconds)) return false;
+  // The loading screen takes the taps until it has faded out.
+  return WaitFor(
+      [&] {
+        auto* group = loader->group();
+        return !group || group->alpha <= 0.0f;
+      },
+      2.0);
+}
+
+bool Bot::ReachMenu() {
+  if (!WaitForScene(game::world::kMenuScene) || !LoadingScreenGone(2.0)) return false;
+  Step(2);
+  return true;
+}
+
+bool Bot::EnterCity() {
+  if (!ReachMenu() || !Tap("PlayButton")) return false;
+  if (!WaitForScene(game::world::kCityScene, 8.0) || !LoadingScreenGone(2.0)) return false;
+  Step(2);
+  return true;
+}
+
+// ---- widgets ----
+
+core::GameObject* Bot::Find(const std::string& name) { return engine().Find(name); }
+
+core::GameObject* Bot::FindAny(std::initializer_list<const char*> names) {
+  for (const char* n : names)
+    if (auto* o = engine().Find(n)) return o;
+  return nullptr;
+}
+
+bool Bot::Shown(const std::string& name) { return Find(name) != nullptr; }
+
+namespace {
+
+// The widget's centre on the touch screen (origin bottom left); the widgets'
+// frame has its origin top left.
+std::optional<Vec2> TouchPoint(core::Engine& engine, core::GameObject* target) {
   auto* rect = target ? target->GetComponent<ui::RectTransform>() : nullptr;
-  if (!rect) return false;
-  // The widgets' frame has its origin top left, the touch screen bottom left.
+  if (!rect) return std::nullopt;
   Vec2 c = rect->screenRect().center();
-  Vec2 touch(c.x, static_cast<float>(engine().device().screenHeight) - c.y);
-  constexpr int kFinger = 0;
-  input_->TouchDown(kFinger, touch);
+  return Vec2(c.x, static_cast<float>(engine.device().screenHeight) - c.y);
+}
+
+}  // namespace
+
+bool Bot::Tap(const std::string& objectName) { return TapObject(Find(objectName)); }
+
+bool Bot::TapObject(core::GameObject* target) {
+  auto touch = TouchPoint(engine(), target);
+  if (!touch) return false;
+  input_->TouchDown(kTapFinger, *touch);
   Step();
-  input_->TouchUp(kFinger, touch);
+  input_->TouchUp(kTapFinger, *touch);
   Step();
   return true;
 }
 
+bool Bot::TapAny(std::initializer_list<const char*> names) {
+  for (const char* n : names)
+    if (Tap(n)) return true;
+  return false;
+}
+
+core::GameObject* Bot::FindContaining(const std::string& part) {
+  auto lower = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  const std::string want = lower(part);
+  for (auto& o : engine().objects()) {
+    if (!o->activeInHierarchy() || !o->GetComponent<ui::RectTransform>()) continue;
+    if (lower(o->name()).find(want) != std::string::npos) return o.get();
+  }
+  return nullptr;
+}
+
+bool Bot::TapContaining(const std::string& part) {
+  return TapObject(FindContaining(part));
+}
+
 std::string Bot::LabelText(const std::string& objectName) {
-  core::GameObject* target = engine().Find(objectName);
+  core::GameObject* target = Find(objectName);
   auto* label = target ? target->GetComponent<ui::Label>() : nullptr;
+  if (!label && target) label = target->GetComponentInChildren<ui::Label>();
   return label ? label->text() : std::string();
+}
+
+bool Bot::PressWidget(const std::string& objectName, int finger) {
+  auto touch = TouchPoint(engine(), Find(objectName));
+  if (!touch) return false;
+  input_->TouchDown(finger, *touch);
+  Step();
+  return true;
+}
+
+void Bot::ReleaseWidget(int finger) {
+  if (!input_->HasTouch(finger)) return;
+  input_->TouchUp(finger);
+  Step();
+}
+
+// ---- keys and mouse ----
+
+void Bot::Press(KeyCode key) {
+  input_->TapKey(key);
+  Step(2);
+}
+
+void Bot::KeyDown(KeyCode key) { input_->KeyDown(key); }
+void Bot::KeyUp(KeyCode key) { input_->KeyUp(key); }
+
+void Bot::Hold(KeyCode key, double seconds) {
+  input_->KeyDown(key);
+  StepSeconds(seconds);
+  input_->KeyUp(key);
+  Step();
+}
+
+Vec2 Bot::ScreenCentre() {
+  const auto& d = engine().device();
+  return Vec2(static_cast<float>(d.screenWidth) * 0.5f, static_cast<float>(d.screenHeight) * 0.5f);
+}
+
+void Bot::FireDown() {
+  input_->MouseMove(ScreenCentre());
+  input_->MouseButtonDown(0);
+}
+
+void Bot::FireUp() { input_->MouseButtonUp(0); }
+
+void Bot::HoldFire(double seconds) {
+  FireDown();
+  StepSeconds(seconds);
+  FireUp();
+  Step();
 }
 
 }  // namespace e2e

@@ -18,6 +18,8 @@
 #include "platform/vehicle/VehicleBody.h"
 #include "tests/game/population/TrafficFixture.h"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 namespace {
@@ -128,9 +130,9 @@ TEST_F(TrafficCityTest, CarsSpawnFollowTheirLoopAndParkedCarsAreGuarded) {
 
 namespace {
 
-// The follow target stays at least `lead` ahead along the loop, and comes
-// back to a car that was driven far away.
-TEST_F(TrafficCityTest, RouteLeaderRunsAheadAndRejoinsItsCar) {
+// The follow target stands `lead` ahead of its car along the loop: past the
+// next loop point and round corners on the lane, never cutting across.
+TEST_F(TrafficCityTest, RouteLeaderRunsAheadAlongTheLane) {
   content::traffic::RouteLeader* leader = nullptr;
   {
     GameObject& target = GameObject::Create("Leader");
@@ -143,17 +145,26 @@ TEST_F(TrafficCityTest, RouteLeaderRunsAheadAndRejoinsItsCar) {
   }
   StepSeconds(0.6);
   ASSERT_NE(leader->follower(), nullptr);
-  struct Case {
-    int carAt;     // loop point the car is put on
-    int expected;  // point the target then stands on
+  const auto& loop = leader->points;
+  const int n = static_cast<int>(loop.size());
+  auto onLane = [&](const Vec3& p) {
+    float best = 1e9f;
+    for (int k = 0; k < n; ++k) {
+      const Vec3 a = loop[static_cast<size_t>(k)], b = loop[static_cast<size_t>((k + 1) % n)];
+      const float t = std::clamp(glm::dot(p - a, b - a) / glm::dot(b - a, b - a), 0.0f, 1.0f);
+      best = std::min(best, glm::distance(p, a + (b - a) * t));
+    }
+    return best;
   };
-  // (from 31 the corner cuts the distance to point 1 to 17.7 m, so 2.)
-  const Case cases[] = {{0, 2}, {1, 3}, {16, 18}, {31, 2}};
-  for (const Case& c : cases) {
-    leader->follower()->SetPosition(leader->points[static_cast<size_t>(c.carAt)]);
+  for (int carAt : {0, 1, 7, 16, 31}) {
+    const Vec3 car = loop[static_cast<size_t>(carAt)];
+    leader->follower()->SetPosition(car);
     Step();
-    EXPECT_EQ(leader->index, c.expected) << "car at " << c.carAt;
-    EXPECT_EQ(leader->transform().position(), leader->points[static_cast<size_t>(c.expected)]);
+    EXPECT_EQ(leader->index, (carAt + 1) % n) << "car at " << carAt << ": the next point is the one after";
+    const Vec3 target = leader->transform().position();
+    EXPECT_LT(onLane(target), 0.01f) << "car at " << carAt << ": the target stands on the lane";
+    EXPECT_LE(glm::distance(target, car), leader->lead + 0.01f);
+    EXPECT_GT(glm::distance(target, car), leader->lead * 0.7f) << "car at " << carAt << ": a corner cuts a little";
   }
 }
 

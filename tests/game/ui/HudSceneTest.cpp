@@ -3,7 +3,11 @@
 // keys M, H and P with Escape.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "content/Content.h"
+#include "content/hud/HoldButton.h"
 #include "game/ui/MyPlayerPrefs.h"
 #include "game/ui/UIManager.h"
 #include "game/world/ProgressManager.h"
@@ -14,6 +18,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "tests/support/TestWorld.h"
 
@@ -58,6 +63,34 @@ TEST_F(HudScene, EveryWidgetIsHandedToTheDisplay) {
     EXPECT_FALSE(button->activeSelf()) << button->name() << " hidden at start";
   EXPECT_FALSE(Shown(hud->Tutorial)) << "not the first entry";
   EXPECT_TRUE(Shown(hud->FPSControls));
+}
+
+// The display's widgets live apart from its manager: once the manager's
+// object is gone, every button of the display does nothing (no pause, no
+// scene change) and touches nothing of the manager.
+TEST_F(HudScene, ButtonsThatOutliveTheDisplayManagerDoNothing) {
+  ASSERT_NE(hud, nullptr);
+  engine().Destroy(hud->gameObject());
+  Step();
+  ASSERT_EQ(UIManager::Instance(), nullptr);
+  const std::set<std::string> names = {"AimButton", "PreviousWeapon", "NextWeapon", "DriveButton", "PauseButton",
+                                       "MapButton", "PhoneButton", "SaveButton", "TutorialButton", "LocateButton",
+                                       "MapClose", "ResumeButton", "MainMenuButton", "TutorialPrevious",
+                                       "TutorialNext", "TutorialClose", "MiniMapFrame", "LookBackButton"};
+  std::set<std::string> pressed;
+  for (const auto& o : engine().objects()) {
+    if (!names.count(o->name())) continue;
+    if (auto* button = o->GetComponent<ui::Button>()) button->Press();
+    if (auto* hold = o->GetComponent<content::hud::HoldButton>()) {
+      if (hold->onPress) hold->onPress();
+      if (hold->onRelease) hold->onRelease();
+    }
+    pressed.insert(o->name());
+  }
+  EXPECT_EQ(pressed, names);
+  Step(3);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_EQ(engine().activeSceneIndex(), 3);
 }
 
 TEST_F(HudScene, EveryLabelShowsATextOfTheStringTables) {

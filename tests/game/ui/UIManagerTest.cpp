@@ -216,6 +216,23 @@ TEST_F(UIManagerTest, ZoomFollowsTheSliderAndOpeningResetsIt) {
   EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
 }
 
+// The zoom slider sits on the display, apart from the manager: once the
+// manager's object is gone, moving the slider changes nothing and touches
+// nothing of the manager (a sanitizer build reports any such touch).
+TEST_F(UIManagerTest, TheZoomSliderOutlivingTheManagerIsHarmless) {
+  Ref<ui::Slider> slider = hud->mapZSlider;
+  Ref<ui::RectTransform> picture = hud->mapImage;
+  hud->OpenMap(true);
+  slider->SetValue(3.0f);
+  ASSERT_FLOAT_EQ(picture->transform().localScale().x, 3.0f);
+  engine().Destroy(hud->gameObject());
+  Step();
+  ASSERT_TRUE(slider);
+  slider->SetValue(5.0f);
+  EXPECT_FLOAT_EQ(slider->value(), 5.0f);
+  EXPECT_FLOAT_EQ(picture->transform().localScale().x, 3.0f) << "no manager, no zoom";
+}
+
 TEST_F(UIManagerTest, EscapeClosesTheMapThenPausesThenResumes) {
   hud->OpenMap(true);
   const int mapAds = Ads("MapAD");

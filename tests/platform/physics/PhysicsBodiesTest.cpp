@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/ConeTwistJoint.h"
 #include "platform/physics/HingeJoint.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PlaneCollider.h"
 #include "tests/platform/physics/PhysicsFixture.h"
@@ -307,6 +308,34 @@ TEST_F(PhysicsBodyTest, ARagdollChainMadeLiveFallsAndSettlesWithItsJointsHeld) {
   Vec3 kneeOnUpper = upper.transform().TransformPoint(Vec3(0, -0.4f, 0));
   Vec3 kneeOnLower = lower.transform().TransformPoint(Vec3(0, 0.4f, 0));
   EXPECT_LT(glm::length(kneeOnUpper - kneeOnLower), 0.1f);
+}
+
+}  // namespace
+}  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// Small balls thrown up or down fast land on a street made of one sheet of
+// two large triangles instead of passing through it.
+TEST_F(PhysicsBodyTest, SmallFastBallsLandOnAOneSheetGround) {
+  auto& ground = GameObject::Create("street").AddComponent<ph::MeshCollider>();
+  ground.SetMesh({Vec3(-20, 0, -20), Vec3(20, 0, -20), Vec3(20, 0, 20), Vec3(-20, 0, 20)}, {0, 2, 1, 0, 3, 2});
+  const float speeds[] = {-30.0f, -20.0f, -15.0f, -10.0f, -7.0f, -5.0f, -3.0f, 4.0f, 6.0f, 8.0f};
+  std::vector<GameObject*> thrown;
+  for (size_t i = 0; i < std::size(speeds); ++i) {
+    const float x = -18.0f + 4.0f * static_cast<float>(i);
+    GameObject& ball = GameObject::Create("ball" + std::to_string(i));
+    ball.transform().SetPosition(Vec3(x, 1.0f, 3.0f));
+    ball.AddComponent<ph::SphereCollider>().SetRadius(0.04f);
+    ball.AddComponent<ph::Rigidbody>().SetVelocity(Vec3(0.0f, speeds[i], 0.0f));
+    thrown.push_back(&ball);
+  }
+  Physics(240);
+  for (GameObject* o : thrown) {
+    EXPECT_GT(o->transform().position().y, 0.0f) << o->name();
+    EXPECT_LT(o->transform().position().y, 0.1f) << o->name() << " rests on the sheet";
+  }
 }
 
 }  // namespace

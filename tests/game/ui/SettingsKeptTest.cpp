@@ -1,0 +1,131 @@
+// The settings a player picks are on the device at once: a process that is
+// killed right after a change (no clean shutdown, the settings panel still
+// open) starts again with the change applied. The dying run is a child
+// process that ends with _exit, so nothing is flushed on the way out.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+
+#include "content/Content.h"
+#include "game/ui/MenuUI.h"
+#include "game/ui/MyPlayerPrefs.h"
+#include "game/world/ProgressManager.h"
+#include "game/world/SceneIndices.h"
+#include "platform/core/Device.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
+#include "platform/host/DesktopHost.h"
+#include "platform/host/Host.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using namespace platform;
+using namespace platform::core;
+using game::ui::MyPlayerPrefs;
+using game::world::ProgressManager;
+
+// One run of the game from its boot scene, settled in the menu.
+struct MenuRun {
+  explicit MenuRun(const std::string& dataDir) {
+    EngineOptions options;
+    options.seed = 7;
+    options.dataDir = dataDir;
+    options.headless = true;
+    engine = std::make_unique<Engine>(options);
+    engine->device().systemMemoryMB = 3000;
+    host::Host::Current().Install(std::make_unique<host::DesktopHost>(*engine, host::DesktopHostSettings{}));
+    content::RegisterContent(*engine);
+    engine->LoadScene(0);
+    for (int i = 0; i < 300 && engine->activeSceneIndex() != game::world::kMenuScene; ++i) engine->Step(1.0f / 60);
+    engine->StepFrames(3);
+  }
+  bool InMenu() const { return engine->activeSceneIndex() == game::world::kMenuScene; }
+  void Press(const char* name) {
+    if (auto* o = engine->Find(name))
+      if (auto* b = o->GetComponent<ui::Button>()) b->Press();
+    engine->StepFrames(2);
+  }
+  template <class T>
+  T* Widget(const char* name) {
+    auto* o = engine->Find(name);
+    return o ? o->GetComponent<T>() : nullptr;
+  }
+  std::unique_ptr<Engine> engine;
+};
+
+TEST(SettingsKept, AChangeMadeJustBeforeTheProcessDiesIsThereAtTheNextStart) {
+  Log::SetStderr(false);
+  testing_support::TempDir data;
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The dying run: change every setting the panel applies at once, then die.
+    int code = 1;
+    {
+      MenuRun run(data.path());
+      if (run.InMenu()) {
+        run.Press("SettingsButton");
+        run.engine->StepSeconds(0.5);
+        run.Press("QualityHigh");
+        if (auto* t = run.Widget<ui::Toggle>("ShadowToggle")) t->SetIsOn(true);
+        if (auto* t = run.Widget<ui::Toggle>("FpsToggle")) t->SetIsOn(true);
+        run.engine->StepFrames(2);
+        code = Quality::level() == 8 ? 0 : 2;
+      }
+      _exit(code);  // no destructors, no flush
+    }
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0) << "the dying run reached the settings";
+
+  MenuRun again(data.path());
+  ASSERT_TRUE(again.InMenu());
+  EXPECT_EQ(Prefs::GetInt(MyPlayerPrefs::Quality), 3);
+  EXPECT_EQ(Prefs::GetInt(MyPlayerPrefs::Shadow), 1);
+  EXPECT_EQ(Prefs::GetInt(MyPlayerPrefs::FPS), 1);
+  EXPECT_EQ(Quality::level(), 8);
+  EXPECT_EQ(render::RenderSettings::Current().shadows, render::ShadowQuality::HardOnly);
+  ASSERT_NE(ProgressManager::Instance(), nullptr);
+  EXPECT_TRUE(ProgressManager::Instance()->ShowFps) << "the stored counter choice reaches the city";
+  EXPECT_TRUE(ProgressManager::Instance()->shadowStatus);
+  ASSERT_NE(again.Widget<ui::Toggle>("ShadowToggle"), nullptr);
+}
+
+// A first start stores what it applied, so the values a run started with are
+// the ones the next run finds even when the first one never closes cleanly.
+TEST(SettingsKept, TheFirstStartStoresItsDefaults) {
+  Log::SetStderr(false);
+  testing_support::TempDir data;
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    MenuRun run(data.path());
+    _exit(run.InMenu() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+
+  // Only the store: nothing of the game has run yet in this engine.
+  EngineOptions options;
+  options.dataDir = data.path();
+  options.headless = true;
+  Engine reopened(options);
+  for (const std::string* key : {&MyPlayerPrefs::Quality, &MyPlayerPrefs::Resolution, &MyPlayerPrefs::Sensitivity,
+                                 &MyPlayerPrefs::Shadow})
+    EXPECT_TRUE(Prefs::HasKey(*key)) << *key;
+}
+
+}  // namespace
