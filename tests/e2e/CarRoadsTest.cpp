@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 #include "content/traffic/RouteLeader.h"
 #include "game/player/PlayerController.h"
@@ -94,6 +95,7 @@ game::vehicles::MobileInputGet* CatchATrafficCar(Bot& bot, double seconds) {
   auto* gm = GameManager::Instance();
   const bool trace = std::getenv("E2E_TRACE_CARS") != nullptr;
   const double end = bot.engine().time().unscaledTime + seconds;
+  std::map<game::vehicles::MobileInputGet*, double> standingSince;
   while (bot.engine().time().unscaledTime < end) {
     bot.Step();  // every round moves time on, whatever the moves below do
     // A traffic car that stopped in front of the player: to its door.
@@ -107,7 +109,11 @@ game::vehicles::MobileInputGet* CatchATrafficCar(Bot& bot, double seconds) {
         Vec3 o = bot.BodyPosition() - car->transform().position();
         o.y = 0.0f;
         const float ahead = glm::dot(o, f);
-        if (ahead < 0.0f || ahead > 20.0f || glm::length(o - f * ahead) > 3.0f) continue;
+        if (ahead < 0.0f || ahead > 20.0f || glm::length(o - f * ahead) > 2.0f) continue;
+        // A car standing against a wall is stuck, not waiting.
+        auto wall = platform::physics::Physics::Raycast(car->transform().position() + Vec3(0, 0.8f, 0) + f * 2.6f, f,
+                                                        2.0f);
+        if (wall && wall->transform && !wall->transform->gameObject().CompareTag("Player")) continue;
       }
       if (trace) {
         const Vec3 o = bot.BodyPosition() - car->transform().position();
@@ -159,32 +165,40 @@ game::vehicles::MobileInputGet* CatchATrafficCar(Bot& bot, double seconds) {
       break;
     }
     if (stepped) continue;
-    // Otherwise head for the nearest traffic on the move, or for far traffic
-    // (it stands still until the player comes near); a car standing close
-    // by is held up and no use.
+    // Otherwise walk to the lane just in front of the nearest traffic car
+    // (far traffic stands still until the player comes near): it comes on
+    // and stops for the player, or it has gone by and the next one is met.
+    // A car that stays still near the player without waiting for them is held
+    // up for good; it is passed over.
     game::vehicles::MobileInputGet* meet = nullptr;
+    const double now = bot.engine().time().unscaledTime;
     for (auto* car : CarsNear(bot, false, 300.0f, true)) {
       auto* body = car->gameObject().GetComponent<platform::vehicle::VehicleBody>();
-      const float d = glm::length(car->transform().position() - bot.BodyPosition());
-      if ((body && body->speed() > 2.0f) || d > 60.0f) {
-        meet = car;
-        break;
+      const bool near = glm::length(car->transform().position() - bot.BodyPosition()) < 25.0f;
+      if (near && body && body->speed() < 0.5f) {
+        auto [it, fresh] = standingSince.try_emplace(car, now);
+        if (now - it->second > 4.0) continue;
+      } else {
+        standingSince.erase(car);
       }
+      meet = car;
+      break;
     }
     if (!meet) return nullptr;
-    if (glm::length(meet->transform().position() - bot.BodyPosition()) > 25.0f)
-      bot.WalkPathTo(meet->transform().position(), 25.0f, 1.0);
-    else
-      bot.StepSeconds(0.25);
+    Vec3 forward = meet->transform().forward();
+    forward.y = 0.0f;
+    forward = glm::normalize(forward);
+    bot.WalkPathTo(meet->transform().position() + forward * 9.0f, 1.0f, 1.0);
+    bot.Step();
   }
   return nullptr;
 }
 
 TEST_F(Road, TakeOverATrafficCar) {
-  GTEST_SKIP() << "the bot on foot does not yet meet a traffic car in its lane ahead often enough to catch one "
-                  "within its budget; stopping for the player is covered by RouteLeaderTest, entering, driving "
-                  "and leaving by the parked-car road, and a traffic car driving on after the player leaves by "
-                  "the car entry tests";
+  GTEST_SKIP() << "the bot on foot does not yet catch a moving traffic car within its budget, and the one that "
+                  "waits for it near the start is hung on a kerb; stopping for the player is covered by "
+                  "RouteLeaderTest, entering, driving and leaving by the parked-car road, and a traffic car "
+                  "driving on after the player leaves by the car entry tests";
   EnterCityWith(100);
   game::vehicles::MobileInputGet* car = CatchATrafficCar(*bot, 90.0);
   if (!car) {
