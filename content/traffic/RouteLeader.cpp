@@ -3,7 +3,15 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/vehicle/AutoDriver.h"
+
+#include <cmath>
+
+#include <glm/trigonometric.hpp>
 
 #include <glm/geometric.hpp>
 
@@ -11,6 +19,10 @@ namespace content::traffic {
 
 using namespace platform::core;
 using platform::Vec3;
+
+namespace {
+constexpr float kRecoverLift = 0.6f;  // metres above the lane, as at spawn
+}  // namespace
 
 void RouteLeader::PlaceAt(int i) {
   if (points.empty()) return;
@@ -52,9 +64,11 @@ void RouteLeader::OnFrame() {
   if (!follower_) FindFollower();
   Transform* car = follower_.get();
   if (!car || !car->gameObject().activeInHierarchy()) return;
+  RecoverIfHung(*car);
   const Vec3 at = car->position();
   if (PlayerInTheWay(*car)) {
     waiting_ = true;
+    stillFor_ = 0.0f;
     transform().SetPosition(at + car->forward() * 0.5f);
     return;
   }
@@ -77,6 +91,40 @@ void RouteLeader::OnFrame() {
     index = (index + 1) % n;
   }
   transform().SetPosition(AheadOf(at));
+}
+
+void RouteLeader::RecoverIfHung(Transform& car) {
+  auto* driver = car.gameObject().GetComponent<platform::vehicle::AutoDriver>();
+  if (!driver || !driver->enabled() || waiting_) {
+    stillFor_ = 0.0f;
+    stillAt_ = car.position();
+    return;
+  }
+  if (glm::distance(car.position(), stillAt_) > hungDistance) {
+    stillAt_ = car.position();
+    stillFor_ = 0.0f;
+    return;
+  }
+  stillFor_ += Time::deltaTime();
+  if (stillFor_ < hungTime) return;
+  for (auto* r : car.gameObject().GetComponentsInChildren<platform::render::MeshRenderer>())
+    if (r->isVisible()) return;  // seen: it stays where it is for now
+  size_t nearest = 0;
+  for (size_t i = 1; i < points.size(); ++i)
+    if (glm::distance(car.position(), points[i]) < glm::distance(car.position(), points[nearest])) nearest = i;
+  const Vec3 from = points[nearest];
+  const Vec3 to = points[(nearest + 1) % points.size()];
+  const float yaw = glm::degrees(std::atan2(to.x - from.x, to.z - from.z));
+  car.SetPosition(from + Vec3(0.0f, kRecoverLift, 0.0f));
+  car.SetEulerAngles(Vec3(0.0f, yaw, 0.0f));
+  if (auto* body = car.gameObject().GetComponent<platform::physics::Rigidbody>()) {
+    body->SetVelocity(Vec3(0.0f));
+    body->SetAngularVelocity(Vec3(0.0f));
+  }
+  PlaceAt(static_cast<int>(nearest) + 1);
+  stillAt_ = car.position();
+  stillFor_ = 0.0f;
+  platform::core::Log::Line(car.gameObject().name() + " was hung; put back on its lane");
 }
 
 Vec3 RouteLeader::AheadOf(const Vec3& from) const {

@@ -12,6 +12,9 @@
 // While the player stands in the car's lane a few metres ahead of it, the
 // target waits just in front of the car, so the car stops for them (and the
 // player can get in); it goes back to the loop once the way is clear.
+// A car that drives by itself but has not got anywhere for `hungTime`
+// seconds (hung on a kerb or wedged after a crash), and that no camera sees,
+// is put back on its lane at the nearest loop point, facing along the loop.
 // Hooks: OnFrame. An empty loop leaves the target where it stands.
 #include "platform/core/Component.h"
 #include "platform/core/ComponentType.h"
@@ -32,11 +35,13 @@ class RouteLeader : public platform::core::Component {
 
   std::vector<platform::Vec3> points;  // the loop, in driving order
   int index = 0;                       // the point the target stands on
-  float lead = 22.0f;                  // metres
+  float lead = 12.0f;                  // metres
   float passRadius = 6.0f;             // metres
   float rejoin = 40.0f;                // metres
   float stopAhead = 14.0f;             // metres ahead of the car's nose line it stops for the player
   float laneHalfWidth = 1.8f;          // metres either side of the car's centre line
+  float hungTime = 10.0f;              // seconds without getting anywhere
+  float hungDistance = 5.0f;           // metres that count as getting somewhere
 
   void OnFrame() override;
   // Makes point `i` (wrapped) the next one and puts the target on it.
@@ -47,6 +52,8 @@ class RouteLeader : public platform::core::Component {
   void FindFollower();
   // True while the player stands in the way of `car`.
   bool PlayerInTheWay(const platform::core::Transform& car);
+  // Puts a hung car back on its lane when nobody sees it.
+  void RecoverIfHung(platform::core::Transform& car);
   // The point `lead` metres from `from` along the way to `index` and on.
   platform::Vec3 AheadOf(const platform::Vec3& from) const;
 
@@ -54,6 +61,8 @@ class RouteLeader : public platform::core::Component {
   float searchIn_ = 0.0f;
   platform::core::Ref<platform::core::Transform> player_;
   bool waiting_ = false;
+  platform::Vec3 stillAt_{0.0f};
+  float stillFor_ = 0.0f;
 };
 
 }  // namespace content::traffic

@@ -60,3 +60,32 @@ TEST_F(RouteLeaderTest, TheTargetWaitsAtTheCarWhileThePlayerStandsInTheLaneAhead
 }
 
 }  // namespace
+
+namespace {
+
+// A self-driving car that gets nowhere for the hung time and that no camera
+// sees is put back on its lane; a moving one, or one waiting for the player,
+// is left alone.
+TEST_F(RouteLeaderTest, AHungCarNobodySeesIsPutBackOnItsLane) {
+  car->transform().SetPosition(Vec3(52, 0, 10));  // wedged off the lane near the loop's last point
+  StepSeconds(leader->hungTime * 0.5);
+  for (int s = 0; s < 4; ++s) {  // a car that gets somewhere is not hung
+    car->transform().SetPosition(car->transform().position() + Vec3(0, 0, 4.0f));
+    StepSeconds(4.0);
+  }
+  EXPECT_EQ(log.Count("was hung"), 0);
+
+  player->transform().SetPosition(car->transform().position() + Vec3(0, 0, 6));  // in its lane ahead
+  StepSeconds(leader->hungTime + 1.0);
+  EXPECT_EQ(log.Count("was hung"), 0) << "a car waiting for the player is not hung";
+
+  player->transform().SetPosition(Vec3(-40, 0, 0));
+  StepSeconds(leader->hungTime + 1.0);
+  EXPECT_EQ(log.Count("was hung"), 1);
+  EXPECT_LT(glm::length(car->transform().position() - Vec3(60, 0.6f, 0)), 0.01f) << "on the nearest loop point";
+  EXPECT_LT(glm::length(car->transform().forward() - glm::normalize(Vec3(-1, 0, 1))), 0.01f)
+      << "facing the next loop point";
+  EXPECT_EQ(leader->index, 0);
+}
+
+}  // namespace
