@@ -76,20 +76,6 @@ void BuildChaseRig(game::world::GameManager& gm, const CityLayout& city) {
   gm.carBackCam = RefTo(&back);
 }
 
-void HandOrderTemplates(game::world::GameManager& gm) {
-  using cars::OrderCar;
-  using cars::OrderCarTemplate;
-  gm.O_driftCar = OrderCarTemplate(OrderCar::Drift);
-  gm.O_Lambo = OrderCarTemplate(OrderCar::Sports);
-  gm.O_Rampy = OrderCarTemplate(OrderCar::RampTruck);
-  gm.O_Buggati = OrderCarTemplate(OrderCar::Hyper);
-  gm.O_Kart = OrderCarTemplate(OrderCar::Kart);
-  gm.O_Quad = OrderCarTemplate(OrderCar::Quad);
-  gm.O_Skate = OrderCarTemplate(OrderCar::Skateboard);
-  gm.O_MuscleCar = OrderCarTemplate(OrderCar::Muscle);
-  gm.O_Delorean = OrderCarTemplate(OrderCar::TimeCoupe);
-}
-
 // The garage's list by car id: the order cars at 1..9 and the parked
 // traffic bodies at their own ids.
 void BuildGarage(const CityLayout& city) {
@@ -131,7 +117,7 @@ void BuildCars(GameObject& managers, const CityLayout& city) {
   Engine& engine = Engine::Current();
   engine.System<platform::physics::PhysicsWorld>().SetLayerName(traffic::kCarLayer, "Cars");
   cars::RegisterOrderCarTemplates(engine);
-  HandOrderTemplates(*gm);
+  cars::HandOrderTemplates(*gm);
   BuildChaseRig(*gm, city);
   BuildGarage(city);
 }

@@ -6,6 +6,7 @@
 #include "content/cars/OrderCarKit.h"
 #include "content/traffic/Traffic.h"
 #include "game/vehicles/MobileInputGet.h"
+#include "game/world/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
@@ -312,6 +313,18 @@ const Template* OrderCarTemplate(OrderCar car) {
   RegisterOrderCarTemplates(engine);
   const Design* d = DesignOf(car);
   return d ? engine.FindTemplate(d->templateName) : nullptr;
+}
+
+void HandOrderTemplates(game::world::GameManager& gm) {
+  gm.O_driftCar = OrderCarTemplate(OrderCar::Drift);
+  gm.O_Lambo = OrderCarTemplate(OrderCar::Sports);
+  gm.O_Rampy = OrderCarTemplate(OrderCar::RampTruck);
+  gm.O_Buggati = OrderCarTemplate(OrderCar::Hyper);
+  gm.O_Kart = OrderCarTemplate(OrderCar::Kart);
+  gm.O_Quad = OrderCarTemplate(OrderCar::Quad);
+  gm.O_Skate = OrderCarTemplate(OrderCar::Skateboard);
+  gm.O_MuscleCar = OrderCarTemplate(OrderCar::Muscle);
+  gm.O_Delorean = OrderCarTemplate(OrderCar::TimeCoupe);
 }
 
 }  // namespace content::cars

@@ -12,6 +12,9 @@ namespace platform::core {
 class Engine;
 class Template;
 }  // namespace platform::core
+namespace game::world {
+class GameManager;
+}
 
 namespace content::cars {
 
@@ -24,5 +27,7 @@ void RegisterOrderCarTemplates(platform::core::Engine& engine);
 const platform::core::Template* OrderCarTemplate(OrderCar car);
 // The template name of one order car.
 const char* OrderCarTemplateName(OrderCar car);
+// Hands the nine templates to the world director's order fields.
+void HandOrderTemplates(game::world::GameManager& gm);
 
 }  // namespace content::cars

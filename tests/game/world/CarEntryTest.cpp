@@ -51,16 +51,7 @@ class CarEntryTest : public WorldFixture {
       rig.SetActive(false);
       auto& g = *managers.GetComponent<game::world::GameManager>();
       g.carCam = RefTo(&follow);
-      using content::cars::OrderCarTemplate;
-      g.O_driftCar = OrderCarTemplate(OrderCar::Drift);
-      g.O_Lambo = OrderCarTemplate(OrderCar::Sports);
-      g.O_Rampy = OrderCarTemplate(OrderCar::RampTruck);
-      g.O_Buggati = OrderCarTemplate(OrderCar::Hyper);
-      g.O_Kart = OrderCarTemplate(OrderCar::Kart);
-      g.O_Quad = OrderCarTemplate(OrderCar::Quad);
-      g.O_Skate = OrderCarTemplate(OrderCar::Skateboard);
-      g.O_MuscleCar = OrderCarTemplate(OrderCar::Muscle);
-      g.O_Delorean = OrderCarTemplate(OrderCar::TimeCoupe);
+      content::cars::HandOrderTemplates(g);
     }
     Step();
   }
