@@ -20,6 +20,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 #include "platform/ui/UiSystem.h"
+#include "tests/support/HiddenView.h"
 #include "tests/support/TestWorld.h"
 
 #include <cmath>
@@ -38,14 +39,9 @@ class CityCarsGl : public testing_support::TestWorld {
   static constexpr int kWidth = 960;
   static constexpr int kHeight = 540;
   void SetUp() override {
-    render::WindowOptions options;
-    options.hidden = true;
-    options.vsync = false;
-    window = render::Window::Create("city cars", kWidth, kHeight, options);
-    if (!window) GTEST_SKIP() << "no display";
-    system = &engine().System<render::RenderSystem>();
-    system->AttachWindow(window.get());
-    if (!system->hasGraphics()) GTEST_SKIP() << "no GL";
+    const std::string why =
+        testing_support::OpenHiddenView(engine(), "city cars", kWidth, kHeight, window, system);
+    if (!why.empty()) GTEST_SKIP() << why;
     engine().device().screenWidth = kWidth;
     engine().device().screenHeight = kHeight;
     engine().System<ui::UiSystem>();

@@ -9,6 +9,7 @@
 #include "platform/render/ImageFile.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
+#include "tests/support/HiddenView.h"
 
 #include <cmath>
 #include <cstdio>
@@ -32,14 +33,9 @@ class CityGlTour : public city_test::CityWorld {
   static constexpr int kWidth = 640;
   static constexpr int kHeight = 360;
   void SetUp() override {
-    render::WindowOptions options;
-    options.hidden = true;
-    options.vsync = false;
-    window = render::Window::Create("city tour", kWidth, kHeight, options);
-    if (!window) GTEST_SKIP() << "no display";
-    system = &engine().System<render::RenderSystem>();
-    system->AttachWindow(window.get());
-    if (!system->hasGraphics()) GTEST_SKIP() << "no GL";
+    const std::string why =
+        testing_support::OpenHiddenView(engine(), "city tour", kWidth, kHeight, window, system);
+    if (!why.empty()) GTEST_SKIP() << why;
   }
   void TearDown() override {
     if (system) system->AttachWindow(nullptr);

@@ -11,6 +11,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 #include "platform/ui/UiSystem.h"
+#include "tests/support/HiddenView.h"
 #include "tests/support/TestWorld.h"
 
 #include <cstdlib>
@@ -26,14 +27,9 @@ class PhoneViewGl : public testing_support::TestWorld {
   static constexpr int kHeight = 540;
 
   void SetUp() override {
-    render::WindowOptions options;
-    options.hidden = true;
-    options.vsync = false;
-    window = render::Window::Create("phone view", kWidth, kHeight, options);
-    if (!window) GTEST_SKIP() << "no display";
-    system = &engine().System<render::RenderSystem>();
-    system->AttachWindow(window.get());
-    if (!system->hasGraphics()) GTEST_SKIP() << "no GL 3.3";
+    const std::string why =
+        testing_support::OpenHiddenView(engine(), "phone view", kWidth, kHeight, window, system);
+    if (!why.empty()) GTEST_SKIP() << why;
     content::RegisterContent(engine());
     auto& boot = core::GameObject::Create("Boot");
     boot.AddComponent<game::world::ProgressManager>();

@@ -20,6 +20,7 @@
 #include "platform/render/Window.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiSystem.h"
+#include "tests/support/HiddenView.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -49,14 +50,9 @@ constexpr int kHeight = 444;  // a landscape phone's proportions
 class HudCityGl : public testing_support::TestWorld {
  protected:
   void SetUp() override {
-    render::WindowOptions options;
-    options.hidden = true;
-    options.vsync = false;
-    window = render::Window::Create("hud test", kWidth, kHeight, options);
-    if (!window) GTEST_SKIP() << "no display";
-    system = &engine().System<render::RenderSystem>();
-    system->AttachWindow(window.get());
-    if (!system->hasGraphics()) GTEST_SKIP() << "no GL 3.3";
+    const std::string why =
+        testing_support::OpenHiddenView(engine(), "hud test", kWidth, kHeight, window, system);
+    if (!why.empty()) GTEST_SKIP() << why;
     engine().device().screenWidth = kWidth;
     engine().device().screenHeight = kHeight;
     engine().System<ui::UiSystem>();

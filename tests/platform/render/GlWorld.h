@@ -3,6 +3,7 @@
 // hidden 320x240 window attached to its RenderSystem, plus helpers to save
 // and read back frames and to add coloured quads to a UI draw list. Tests
 // skip when no display or no GL 3.3 context can be had.
+#include "tests/support/HiddenView.h"
 #include "tests/support/TestWorld.h"
 
 #include "platform/render/ImageFile.h"
@@ -44,15 +45,9 @@ class GlWorld : public testing_support::TestWorld {
   static constexpr int kHeight = 240;
 
   void SetUp() override {
-    platform::render::WindowOptions options;
-    options.hidden = true;
-    options.vsync = false;
-    options.gles = gles;
-    window = platform::render::Window::Create("render test", kWidth, kHeight, options);
-    if (!window) GTEST_SKIP() << (gles ? "no GLES 3.0 context" : "no display");
-    system = &engine().System<platform::render::RenderSystem>();
-    system->AttachWindow(window.get());
-    if (!system->hasGraphics()) GTEST_SKIP() << "no GL 3.3";
+    const std::string why =
+        testing_support::OpenHiddenView(engine(), "render test", kWidth, kHeight, window, system, gles);
+    if (!why.empty()) GTEST_SKIP() << why;
   }
   void TearDown() override {
     if (system) system->AttachWindow(nullptr);
