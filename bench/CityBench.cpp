@@ -82,4 +82,24 @@ void BM_MenuToFirstCityFrameCached(benchmark::State& state) {
 BENCHMARK(BM_MenuToFirstCityFrameBaking)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MenuToFirstCityFrameCached)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// One frame of the running city, headless (everything but drawing): the
+// player standing at the start, the people walking, the traffic driving and
+// queueing round them, after ten seconds for the streets to settle.
+void BM_CityFrame(benchmark::State& state) {
+  LogCapture quiet;
+  std::string dir = TempFolder("citygame_bench_city_warm");
+  auto engine = std::make_unique<Engine>(EngineOptions{1, dir, true});
+  content::RegisterContent(*engine);
+  engine->LoadScene(2);
+  engine->StepFrames(2);
+  engine->LoadScene(3);
+  engine->StepSeconds(10.0, 1.0f / 60.0f);
+  for (auto _ : state) engine->Step(1.0f / 60.0f);
+  size_t active = 0;
+  for (const auto& o : engine->objects())
+    if (o && o->activeInHierarchy()) ++active;
+  state.counters["active objects"] = static_cast<double>(active);
+}
+BENCHMARK(BM_CityFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
 }  // namespace

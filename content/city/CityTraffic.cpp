@@ -20,6 +20,10 @@ using platform::core::Transform;
 
 namespace {
 
+// A traffic spawn marker on every third lane point (about 56 m apart).
+constexpr size_t kPointsPerSpawner = 3;
+constexpr float kSpawnerSpacing = 12.0f;  // metres kept between two markers
+
 float Yaw(Vec2 dir) {
   return std::atan2(dir.x, dir.y) * platform::kRadToDeg;
 }
@@ -106,19 +110,27 @@ void Routes(CityBuild& b, Transform& g) {
   struct Loop {
     int i0, j0, i1, j1;
     bool reverse;
-    int spawners;
   };
-  const Loop loops[] = {{1, 1, 7, 7, false, 6}, {3, 3, 5, 5, true, 3}, {0, 0, 8, 8, true, 6}, {2, 1, 6, 4, false, 3}};
+  // Every street but a few carries traffic; loops that share a street in the
+  // same direction share its lane and queue on it.
+  const Loop loops[] = {{1, 1, 7, 7, false}, {3, 3, 5, 5, true},  {0, 0, 8, 8, true},
+                        {2, 1, 6, 4, false}, {4, 2, 7, 6, false}, {1, 4, 4, 8, true}};
   int n = 0;
   for (const Loop& l : loops) {
     CarRoute route;
     for (Vec2 p : LaneLoop(l.i0, l.j0, l.i1, l.j1, 4, l.reverse)) route.points.push_back(OnRoad(b.plan, p));
     int routeIndex = static_cast<int>(b.layout.carRoutes.size());
     size_t count = route.points.size();
-    for (int s = 0; s < l.spawners; ++s) {
-      size_t at = (count * static_cast<size_t>(s)) / static_cast<size_t>(l.spawners) + 2;
+    const size_t spawners = count / kPointsPerSpawner;
+    for (size_t s = 0; s < spawners; ++s) {
+      size_t at = (count * s) / spawners + 2;
       at %= count;
       Vec3 p = route.points[at], q = route.points[(at + 1) % count];
+      // Loops that share a lane may put markers on the same spot: one car there.
+      bool taken = false;
+      for (const CarSpawnSpot& other : b.layout.carSpawners)
+        taken = taken || glm::distance(other.pose.position, p + Vec3(0, 0.6f, 0)) < kSpawnerSpacing;
+      if (taken) continue;
       CarSpawnSpot spot;
       spot.pose = {p + Vec3(0, 0.6f, 0), Yaw(Vec2(q.x - p.x, q.z - p.z))};
       spot.route = routeIndex;

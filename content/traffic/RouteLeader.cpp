@@ -5,10 +5,14 @@
 #include "platform/core/Transform.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "content/traffic/Traffic.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/vehicle/AutoDriver.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/trigonometric.hpp>
@@ -22,6 +26,27 @@ using platform::Vec3;
 
 namespace {
 constexpr float kRecoverLift = 0.6f;  // metres above the lane, as at spawn
+constexpr float kSweepRadius = 0.8f;  // metres: the middle of a lane
+constexpr float kSweepHeight = 0.8f;  // metres above the car's origin
+constexpr float kSecondsOfSpeed = 1.0f;
+
+bool IsPartOf(const Transform* t, const Transform& root) {
+  for (; t; t = t->parent())
+    if (t == &root) return true;
+  return false;
+}
+
+// How far the car's solid body reaches ahead of its origin.
+float NoseOf(const Transform& car) {
+  float nose = 2.5f;
+  for (auto* box : car.gameObject().GetComponentsInChildren<platform::physics::BoxCollider>()) {
+    if (box->isTrigger()) continue;
+    const Transform& t = box->transform();
+    const float z = (&t == &car ? 0.0f : t.localPosition().z) + box->center().z + 0.5f * box->size().z;
+    nose = std::max(nose, z);
+  }
+  return nose;
+}
 }  // namespace
 
 void RouteLeader::PlaceAt(int i) {
@@ -38,6 +63,7 @@ void RouteLeader::FindFollower() {
   for (auto* driver : Engine::Current().FindObjectsOfType<platform::vehicle::AutoDriver>(true)) {
     if (driver->target.get() == &transform()) {
       follower_ = RefTo(&driver->transform());
+      noseAhead_ = NoseOf(driver->transform()) + 0.2f;
       return;
     }
   }
@@ -54,6 +80,8 @@ bool RouteLeader::PlayerInTheWay(const Transform& car) {
   forward = glm::normalize(forward);
   Vec3 offset = p->position() - car.position();
   offset.y = 0.0f;
+  // Once stopped for the player, the car stays while they are beside it.
+  if (stoppedForPlayer_ && glm::length(offset) < besideRadius) return true;
   const float ahead = glm::dot(offset, forward);
   const float side = glm::length(offset - forward * ahead);
   return ahead > 0.0f && ahead < stopAhead && side < laneHalfWidth;
@@ -63,12 +91,25 @@ void RouteLeader::OnFrame() {
   if (points.empty()) return;
   if (!follower_) FindFollower();
   Transform* car = follower_.get();
-  if (!car || !car->gameObject().activeInHierarchy()) return;
+  if (!car) return;
+  if (!car->gameObject().activeInHierarchy()) {
+    BringBackIfLeftBehind(*car);
+    return;
+  }
+  offFor_ = 0.0f;
   RecoverIfHung(*car);
   const Vec3 at = car->position();
-  if (PlayerInTheWay(*car)) {
+  stoppedForPlayer_ = PlayerInTheWay(*car);
+  if (stoppedForPlayer_) {
     waiting_ = true;
     stillFor_ = 0.0f;
+    transform().SetPosition(at + car->forward() * 0.5f);
+    return;
+  }
+  if (!VehicleInFront(*car)) {
+    queuedFor_ = 0.0f;
+  } else if ((queuedFor_ += Time::deltaTime()) < queuePatience) {
+    waiting_ = true;
     transform().SetPosition(at + car->forward() * 0.5f);
     return;
   }
@@ -93,6 +134,19 @@ void RouteLeader::OnFrame() {
   transform().SetPosition(AheadOf(at));
 }
 
+bool RouteLeader::VehicleInFront(const Transform& car) {
+  Vec3 forward = car.forward();
+  forward.y = 0.0f;
+  if (glm::length(forward) < 1e-4f) return false;
+  forward = glm::normalize(forward);
+  float speed = 0.0f;
+  if (auto* body = car.gameObject().GetComponent<platform::physics::Rigidbody>()) speed = glm::length(body->velocity());
+  const Vec3 from = car.position() + Vec3(0.0f, kSweepHeight, 0.0f) + forward * noseAhead_;
+  auto hit = platform::physics::Physics::SphereCast(from, kSweepRadius, forward, gapAhead + speed * kSecondsOfSpeed,
+                                                    1u << kCarLayer);
+  return hit && hit->transform && !IsPartOf(hit->transform, car);
+}
+
 void RouteLeader::RecoverIfHung(Transform& car) {
   auto* driver = car.gameObject().GetComponent<platform::vehicle::AutoDriver>();
   if (!driver || !driver->enabled() || waiting_) {
@@ -112,8 +166,13 @@ void RouteLeader::RecoverIfHung(Transform& car) {
   size_t nearest = 0;
   for (size_t i = 1; i < points.size(); ++i)
     if (glm::distance(car.position(), points[i]) < glm::distance(car.position(), points[nearest])) nearest = i;
-  const Vec3 from = points[nearest];
-  const Vec3 to = points[(nearest + 1) % points.size()];
+  PutOnLane(car, nearest);
+  platform::core::Log::Line(car.gameObject().name() + " was hung; put back on its lane");
+}
+
+void RouteLeader::PutOnLane(Transform& car, size_t i) {
+  const Vec3 from = points[i];
+  const Vec3 to = points[(i + 1) % points.size()];
   const float yaw = glm::degrees(std::atan2(to.x - from.x, to.z - from.z));
   car.SetPosition(from + Vec3(0.0f, kRecoverLift, 0.0f));
   car.SetEulerAngles(Vec3(0.0f, yaw, 0.0f));
@@ -121,10 +180,11 @@ void RouteLeader::RecoverIfHung(Transform& car) {
     body->SetVelocity(Vec3(0.0f));
     body->SetAngularVelocity(Vec3(0.0f));
   }
-  PlaceAt(static_cast<int>(nearest) + 1);
+  PlaceAt(static_cast<int>(i) + 1);
   stillAt_ = car.position();
   stillFor_ = 0.0f;
-  platform::core::Log::Line(car.gameObject().name() + " was hung; put back on its lane");
+  waiting_ = false;
+  queuedFor_ = 0.0f;
 }
 
 Vec3 RouteLeader::AheadOf(const Vec3& from) const {

@@ -10,11 +10,22 @@
 // The car is the first vehicle whose AutoDriver follows this object (looked
 // up twice a second until found, since the car is made after the target).
 // While the player stands in the car's lane a few metres ahead of it, the
-// target waits just in front of the car, so the car stops for them (and the
-// player can get in); it goes back to the loop once the way is clear.
+// target waits just in front of the car, so the car stops for them; it stays
+// while they are within `besideRadius` of it (walking round to the door) and
+// goes back to the loop once the way is clear.
+// A car keeps its distance from the vehicle in front of it (`gapAhead` plus
+// a second of its own speed, swept with a sphere as wide as a lane's middle
+// ahead of its nose): the target waits in front of it, so it slows and
+// queues. After `queuePatience` seconds behind the same hold-up it drives on
+// regardless (and backs round it when it cannot push past).
 // A car that drives by itself but has not got anywhere for `hungTime`
 // seconds (hung on a kerb or wedged after a crash), and that no camera sees,
 // is put back on its lane at the nearest loop point, facing along the loop.
+// A car that has been switched off for `returnAfter` seconds, left behind
+// beyond `returnFar` metres of the camera, comes back on its lane at a loop
+// point between `returnNear` and `returnFar` metres away that the camera does
+// not face, with no vehicle on it, heading toward the camera: so the streets
+// round the player keep their traffic wherever they go.
 // Hooks: OnFrame. An empty loop leaves the target where it stands.
 #include "platform/core/Component.h"
 #include "platform/core/ComponentType.h"
@@ -40,6 +51,12 @@ class RouteLeader : public platform::core::Component {
   float rejoin = 40.0f;                // metres
   float stopAhead = 14.0f;             // metres ahead of the car's nose line it stops for the player
   float laneHalfWidth = 1.8f;          // metres either side of the car's centre line
+  float besideRadius = 6.0f;           // metres round a car stopped for the player
+  float gapAhead = 4.0f;               // metres kept to the vehicle in front, at a standstill
+  float queuePatience = 8.0f;          // seconds a car queues before it drives on anyway
+  float returnAfter = 5.0f;            // seconds switched off before a car comes back
+  float returnNear = 60.0f;            // metres from the camera
+  float returnFar = 90.0f;             // metres from the camera
   float hungTime = 10.0f;              // seconds without getting anywhere
   float hungDistance = 5.0f;           // metres that count as getting somewhere
 
@@ -52,8 +69,14 @@ class RouteLeader : public platform::core::Component {
   void FindFollower();
   // True while the player stands in the way of `car`.
   bool PlayerInTheWay(const platform::core::Transform& car);
+  // True while another vehicle is close in front of `car`.
+  bool VehicleInFront(const platform::core::Transform& car);
   // Puts a hung car back on its lane when nobody sees it.
   void RecoverIfHung(platform::core::Transform& car);
+  // Brings a switched-off car back near the camera when it was left behind.
+  void BringBackIfLeftBehind(platform::core::Transform& car);
+  // Puts the car on loop point `i` facing the next one, at rest.
+  void PutOnLane(platform::core::Transform& car, size_t i);
   // The point `lead` metres from `from` along the way to `index` and on.
   platform::Vec3 AheadOf(const platform::Vec3& from) const;
 
@@ -61,6 +84,10 @@ class RouteLeader : public platform::core::Component {
   float searchIn_ = 0.0f;
   platform::core::Ref<platform::core::Transform> player_;
   bool waiting_ = false;
+  bool stoppedForPlayer_ = false;
+  float noseAhead_ = 0.0f;  // metres from the car's origin to just past its nose
+  float queuedFor_ = 0.0f;
+  float offFor_ = 0.0f;
   platform::Vec3 stillAt_{0.0f};
   float stillFor_ = 0.0f;
 };

@@ -1,5 +1,6 @@
 list(APPEND CONTENT_SOURCES
   traffic/RouteLeader.cpp
+  traffic/RouteLeaderReturn.cpp
   traffic/TrafficCars.cpp
   traffic/TrafficPlacement.cpp
 )

@@ -1,8 +1,12 @@
 // A traffic car's follow target waits in front of the car while the player
-// stands in its lane ahead, and runs ahead along the loop again once the way
-// is clear.
+// stands in its lane ahead (or beside the car it stopped), queues behind a
+// vehicle in front, runs ahead along the loop again once the way is clear,
+// and brings a car left far behind back near the camera.
 #include "content/traffic/RouteLeader.h"
+#include "content/traffic/Traffic.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
 #include "platform/vehicle/AutoDriver.h"
 #include "tests/support/TestWorld.h"
 
@@ -57,6 +61,75 @@ TEST_F(RouteLeaderTest, TheTargetWaitsAtTheCarWhileThePlayerStandsInTheLaneAhead
   player->SetActive(false);  // driving: the body is hidden
   Step();
   EXPECT_TRUE(RunsAhead()) << "a hidden player is in nobody's way";
+  player->SetActive(true);
+
+  // Stopped for the player, the car waits while they walk round to its door,
+  // and drives on once they are clear of it.
+  for (Vec3 at : {Vec3(0, 0, 5), Vec3(2.6f, 0, 3.4f), Vec3(-2.4f, 0, 0.5f)}) {
+    player->transform().SetPosition(at);
+    Step();
+    EXPECT_LT(glm::length(Target() - car->transform().position()), 1.0f) << at.x << ", " << at.z;
+  }
+  player->transform().SetPosition(Vec3(-8.0f, 0, 0));
+  Step();
+  EXPECT_TRUE(RunsAhead()) << "the player walked away";
+  player->transform().SetPosition(Vec3(2.6f, 0, 3.4f));
+  Step();
+  EXPECT_TRUE(RunsAhead()) << "beside a car that never stopped for them is not in its way";
+}
+
+TEST_F(RouteLeaderTest, ACarQueuesBehindAVehicleInFrontThenDrivesOnAfterItsPatience) {
+  auto& other = GameObject::Create("Car In Front");
+  other.SetLayer(content::traffic::kCarLayer);
+  other.AddComponent<platform::physics::BoxCollider>().SetSize(Vec3(1.8f, 1.5f, 4.4f));
+  other.transform().SetPosition(Vec3(3.5f, 0.75f, 6.0f));  // the next lane over
+  StepSeconds(0.5);
+  EXPECT_TRUE(RunsAhead()) << "a car in the next lane holds nobody up";
+
+  other.transform().SetPosition(Vec3(0.3f, 0.75f, 6.0f));
+  Step();
+  EXPECT_LT(glm::length(Target() - car->transform().position()), 1.0f) << "queues behind it";
+  StepSeconds(leader->queuePatience - 1.0);
+  EXPECT_LT(glm::length(Target() - car->transform().position()), 1.0f) << "still queueing";
+  StepSeconds(1.5);
+  EXPECT_TRUE(RunsAhead()) << "drives on after its patience";
+
+  other.transform().SetPosition(Vec3(0, 0.75f, 40.0f));  // the way clears
+  Step();
+  other.transform().SetPosition(Vec3(0, 0.75f, 6.0f));   // and another hold-up comes
+  Step();
+  EXPECT_LT(glm::length(Target() - car->transform().position()), 1.0f) << "patience starts again";
+}
+
+TEST_F(RouteLeaderTest, ACarLeftFarBehindComesBackOnItsLaneOutOfSight) {
+  // A straight lane along x through the camera's street, closed far away.
+  leader->points.clear();
+  for (int x = -200; x <= 200; x += 20) leader->points.push_back(Vec3(static_cast<float>(x), 0, 0));
+  leader->PlaceAt(0);
+  auto& eye = GameObject::Create("Eye");
+  eye.AddComponent<platform::render::Camera>();
+  eye.transform().SetPosition(Vec3(0, 1.6f, 0));  // looks along +z: the lane runs across the view
+  player->transform().SetPosition(Vec3(0, 0, 0));
+
+  car->transform().SetPosition(Vec3(0, 0, 70));  // switched off, but not left behind (an interior)
+  car->SetActive(false);
+  StepSeconds(leader->returnAfter + 1.0);
+  EXPECT_EQ(car->transform().position(), Vec3(0, 0, 70));
+
+  car->transform().SetPosition(Vec3(0, 0, 300));
+  eye.transform().SetEulerAngles(Vec3(0, -90, 0));  // looking down the lane toward -x: that end is in sight
+  StepSeconds(leader->returnAfter + 1.0);
+  EXPECT_EQ(car->transform().position(), Vec3(0, 0, 300)) << "no spot out of sight: it stays";
+
+  eye.transform().SetEulerAngles(Vec3(0, 0, 0));
+  StepSeconds(leader->returnAfter + 1.0);
+  const Vec3 at = car->transform().position();
+  EXPECT_NEAR(at.z, 0.0f, 0.01f);
+  EXPECT_NEAR(at.y, 0.6f, 0.01f);
+  EXPECT_TRUE(at.x <= -leader->returnNear + 0.01f && at.x >= -leader->returnFar - 0.01f)
+      << "upstream within the return band, heading for the camera: " << at.x;
+  EXPECT_LT(glm::length(car->transform().forward() - Vec3(1, 0, 0)), 0.01f);
+  EXPECT_FALSE(car->activeSelf()) << "switching it on is the population manager's";
 }
 
 }  // namespace
