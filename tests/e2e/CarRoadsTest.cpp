@@ -4,9 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 
-#include "content/traffic/RouteLeader.h"
 #include "game/player/PlayerController.h"
 #include "game/ui/UIManager.h"
 #include "game/vehicles/MobileInputGet.h"
@@ -19,6 +17,7 @@
 #include "platform/vehicle/VehicleBody.h"
 #include "tests/e2e/Road.h"
 #include "tests/e2e/RoadTools.h"
+#include "tests/e2e/TrafficCatch.h"
 
 namespace e2e {
 namespace {
@@ -39,8 +38,9 @@ void DriveAndLeave(Bot& bot, game::vehicles::MobileInputGet& car, bool tryBoost)
   EXPECT_FALSE(gm->player->gameObject().activeSelf()) << "the walking player is hidden";
   EXPECT_TRUE(Active(hud->CarControls));
   EXPECT_FALSE(Active(hud->FPSControls));
-  if (auto* driver = car.gameObject().GetComponent<platform::vehicle::AutoDriver>())
+  if (auto* driver = car.gameObject().GetComponent<platform::vehicle::AutoDriver>()) {
     EXPECT_FALSE(driver->enabled()) << "the auto-driver lets go";
+  }
 
   const Vec3 start = car.transform().position();
   bot.Hold(KeyCode::W, 3.0);
@@ -87,118 +87,7 @@ TEST_F(Road, DriveAParkedCarBoostAndLeave) {
   DriveAndLeave(*bot, car, true);
 }
 
-// A traffic car stops for the player standing in its lane ahead of it: the
-// player steps sideways into the lane of a car coming their way, waits for it
-// to stop, then walks to its door and gets in (F as soon as the drive button
-// shows). Far traffic stands still, so the player heads for the nearest.
-game::vehicles::MobileInputGet* CatchATrafficCar(Bot& bot, double seconds) {
-  auto* gm = GameManager::Instance();
-  const bool trace = std::getenv("E2E_TRACE_CARS") != nullptr;
-  const double end = bot.engine().time().unscaledTime + seconds;
-  std::map<game::vehicles::MobileInputGet*, double> standingSince;
-  while (bot.engine().time().unscaledTime < end) {
-    bot.Step();  // every round moves time on, whatever the moves below do
-    // A traffic car that stopped in front of the player: to its door.
-    for (auto* car : CarsNear(bot, false, 30.0f)) {
-      auto* body = car->gameObject().GetComponent<platform::vehicle::VehicleBody>();
-      if (!body || body->speed() >= 0.5f) continue;
-      {  // only one that stopped for the player: the player stands in its lane ahead
-        Vec3 f = car->transform().forward();
-        f.y = 0.0f;
-        f = glm::normalize(f);
-        Vec3 o = bot.BodyPosition() - car->transform().position();
-        o.y = 0.0f;
-        const float ahead = glm::dot(o, f);
-        if (ahead < 0.0f || ahead > 20.0f || glm::length(o - f * ahead) > 2.0f) continue;
-        // A car standing against a wall is stuck, not waiting.
-        auto wall = platform::physics::Physics::Raycast(car->transform().position() + Vec3(0, 0.8f, 0) + f * 2.6f, f,
-                                                        2.0f);
-        if (wall && wall->transform && !wall->transform->gameObject().CompareTag("Player")) continue;
-      }
-      if (trace) {
-        const Vec3 o = bot.BodyPosition() - car->transform().position();
-        const Vec3 f = car->transform().forward();
-        const Vec3 r = car->transform().right();
-        const Vec3 d = DoorOf(*car)->transform().position() - car->transform().position();
-        std::printf("%s stopped %.1f m away: player ahead %.1f right %.1f up %.1f; door ahead %.1f right %.1f\n",
-                    car->gameObject().name().c_str(), glm::length(o), glm::dot(o, f), glm::dot(o, r), o.y,
-                    glm::dot(d, f), glm::dot(d, r));
-      }
-      // Round the front corner on the door's side, not through the car.
-      const Vec3 centre = car->transform().position();
-      Vec3 forward = car->transform().forward();
-      forward.y = 0.0f;
-      forward = glm::normalize(forward);
-      Vec3 side = DoorOf(*car)->transform().position() - centre;
-      side.y = 0.0f;
-      side = glm::length(side) > 1e-3f ? glm::normalize(side - forward * glm::dot(side, forward)) : Vec3(0.0f);
-      if (glm::dot(bot.BodyPosition() - centre, side) < 1.0f) {
-        const float across = glm::dot(bot.BodyPosition() - centre, side) < 0.0f ? -1.0f : 1.0f;
-        bot.WalkTo(centre + forward * 3.8f + side * (2.8f * across), 0.6f, 3.0);
-        bot.WalkTo(centre + forward * 3.8f + side * 2.8f, 0.6f, 3.0);
-      }
-      bot.WalkTo(DoorOf(*car)->transform().position() + side * 1.2f, 0.6f, 3.0);
-      if (WalkIntoDoor(bot, *car, 3.0) || gm->carToDrive.get() == car) {
-        bot.Press(KeyCode::F);
-        if (gm->InTheCar) return car;
-      }
-    }
-    // A car coming this way: step sideways into its lane, well ahead of it.
-    bool stepped = false;
-    for (auto* car : CarsNear(bot, false, 80.0f)) {
-      auto* body = car->gameObject().GetComponent<platform::vehicle::VehicleBody>();
-      if (!body || body->speed() < 2.0f) continue;
-      Vec3 forward = car->transform().forward();
-      forward.y = 0.0f;
-      forward = glm::normalize(forward);
-      Vec3 offset = bot.BodyPosition() - car->transform().position();
-      offset.y = 0.0f;
-      const float ahead = glm::dot(offset, forward);
-      const Vec3 side = offset - forward * ahead;
-      const float lateral = glm::length(side);
-      if (ahead < 18.0f || lateral > 8.0f) continue;
-      if (trace) std::printf("into the lane of %s: ahead %.1f, %.1f to the side\n", car->gameObject().name().c_str(),
-                             ahead, lateral);
-      bot.WalkTo(bot.BodyPosition() - side, 0.5f, 3.0);
-      bot.WaitFor([&] { return body->speed() < 0.5f; }, 4.0);
-      stepped = true;
-      break;
-    }
-    if (stepped) continue;
-    // Otherwise walk to the lane just in front of the nearest traffic car
-    // (far traffic stands still until the player comes near): it comes on
-    // and stops for the player, or it has gone by and the next one is met.
-    // A car that stays still near the player without waiting for them is held
-    // up for good; it is passed over.
-    game::vehicles::MobileInputGet* meet = nullptr;
-    const double now = bot.engine().time().unscaledTime;
-    for (auto* car : CarsNear(bot, false, 300.0f, true)) {
-      auto* body = car->gameObject().GetComponent<platform::vehicle::VehicleBody>();
-      const bool near = glm::length(car->transform().position() - bot.BodyPosition()) < 25.0f;
-      if (near && body && body->speed() < 0.5f) {
-        auto [it, fresh] = standingSince.try_emplace(car, now);
-        if (now - it->second > 4.0) continue;
-      } else {
-        standingSince.erase(car);
-      }
-      meet = car;
-      break;
-    }
-    if (!meet) return nullptr;
-    Vec3 forward = meet->transform().forward();
-    forward.y = 0.0f;
-    forward = glm::normalize(forward);
-    bot.WalkPathTo(meet->transform().position() + forward * 9.0f, 1.0f, 1.0);
-    bot.Step();
-  }
-  return nullptr;
-}
-
 TEST_F(Road, TakeOverATrafficCar) {
-  GTEST_SKIP() << "the bot on foot does not yet catch a moving traffic car within its budget, and the one that "
-                  "waits for it near the start is hung on a kerb; stopping for the player is covered by "
-                  "RouteLeaderTest, entering, driving and leaving by the parked-car road, and a traffic car "
-                  "driving on after the player leaves by the car entry tests";
   EnterCityWith(100);
   game::vehicles::MobileInputGet* car = CatchATrafficCar(*bot, 90.0);
   if (!car) {

@@ -91,8 +91,10 @@ TEST_F(Road, BuyAGunAtADisplay) {
   EXPECT_TRUE(log.Contains("Buying Gun"));
   auto* shooter = game::player::Shooter::instance();
   ASSERT_NE(shooter, nullptr);
-  for (auto [slot, index] : shooter->inventoryWeaponID)
-    if (index == static_cast<int>(k)) EXPECT_TRUE(shooter->HasGun(slot)) << "slot " << slot << " is owned";
+  for (auto [slot, index] : shooter->inventoryWeaponID) {
+    if (index != static_cast<int>(k)) continue;
+    EXPECT_TRUE(shooter->HasGun(slot)) << "slot " << slot << " is owned";
+  }
 }
 
 struct ShotCase {

@@ -5,6 +5,7 @@
 // failure names its road.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -22,8 +23,10 @@ class Road : public ::testing::Test {
   ~Road() override { bot.reset(); }
 
   // Starts the game (boot scene) on this road's data folder.
+  // E2E_SEED, when set, seeds the game's generator instead of the default.
   Bot& Start(BotOptions options = {}) {
     options.dataDir = data.path();
+    if (const char* seed = std::getenv("E2E_SEED")) options.seed = std::strtoull(seed, nullptr, 10);
     bot = std::make_unique<Bot>(options);
     return *bot;
   }
