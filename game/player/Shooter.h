@@ -51,8 +51,11 @@ class Shooter : public platform::core::Component {
   static constexpr float kFovFollow = 15.0f;   // per second
   static constexpr float kFovKickTime = 0.05f;  // seconds of game time
   static constexpr float kRecoilTime = 0.1f;
-  // Hits above this world height are head shots (double damage).
+  // Hits above this height are head shots (double damage), for a person
+  // standing on a street at kStreetLevel; the city's streets climb and fall,
+  // so the line is kept at the same height above the feet of whoever is hit.
   static constexpr float kHeadHeight = 2.3f;
+  static constexpr float kStreetLevel = 0.75f;
   // A prop ("Phzx") flies at the push divided by this.
   static constexpr float kPropPushDivisor = 5.0f;
   // The always-owned starter slot.

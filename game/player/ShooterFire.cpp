@@ -65,7 +65,9 @@ void Shooter::ApplyHit(const RaycastHit& hit, const Vec3& forward) {
       gun.BulletHitTheMan(true, man);
       return;
     }
-    const bool headShot = hit.point.y > kHeadHeight;
+    // The bottom of the body struck is where the person stands.
+    const float feet = hit.collider->bounds().min().y;
+    const bool headShot = hit.point.y - feet > kHeadHeight - kStreetLevel;
     const int damage = headShot ? 2 * gun.gunDamage : gun.gunDamage;
     man->TakeDamage(damage, forward * push, headShot);
     Blood(hit.point);

@@ -83,6 +83,7 @@ struct HitCase {
   bool bloodAtRay;   // blood plays at the hit point
   float bodySpeed;   // speed of the struck body or prop afterwards
   bool deflated;
+  float feet = 0.75f;  // where a person stands: the street level head shots are set for
 };
 
 void PrintTo(const HitCase& c, std::ostream* os) { *os << c.name; }
@@ -101,7 +102,7 @@ TEST_P(ShooterHitTest, ActsByTagAndHeight) {
   platform::vehicle::VehicleWheel* wheel = nullptr;
   GameObject* item = nullptr;
   if (tag == "PPL") {
-    man = &MakePerson(Vec3(0, 1.0f, c.type == game::player::Hand ? 1.5f : 5.0f));  // covers 1.0 .. 2.8
+    man = &MakePerson(Vec3(0, c.feet, c.type == game::player::Hand ? 1.5f : 5.0f));  // 1.8 m tall
   } else {
     GameObject& target = MakeItem(tag, Vec3(0, c.eyeHeight, 5.0f), Vec3(1.0f));
     item = &target;
@@ -134,13 +135,17 @@ TEST_P(ShooterHitTest, ActsByTagAndHeight) {
   }
 }
 
-// Damage 20, push 50: a person loses 20, or 40 above 2.3 m; a loose body of
+// Damage 20, push 50: a person loses 20, or 40 above 2.3 m standing on a
+// street at 0.75 m (1.55 m above the feet on any street); a loose body of
 // mass 1 takes the push as 50 m/s; a prop flies at 50 / 5.
 INSTANTIATE_TEST_SUITE_P(
     Tags, ShooterHitTest,
     ::testing::Values(HitCase{"PersonAtHeadHeightExactly", "PPL", 2.3f, game::player::Rifle, 80, false, true, 0, false},
                       HitCase{"PersonAboveHeadHeight", "PPL", 2.31f, game::player::Rifle, 60, false, true, 0, false},
                       HitCase{"PersonLow", "PPL", 1.5f, game::player::Pistol, 80, false, true, 0, false},
+                      HitCase{"BodyOnARaisedStreet", "PPL", 7.0f, game::player::Rifle, 80, false, true, 0, false, 6.0f},
+                      HitCase{"HeadOnARaisedStreet", "PPL", 7.6f, game::player::Rifle, 60, false, true, 0, false, 6.0f},
+                      HitCase{"HeadOnTheLowStreet", "PPL", 1.65f, game::player::Rifle, 60, false, true, 0, false, 0.0f},
                       HitCase{"PersonByHand", "PPL", 2.5f, game::player::Hand, 100, true, false, 0, false},
                       HitCase{"LooseBody", "NPC", 1.5f, game::player::Rifle, 100, false, true, 50.0f, false},
                       HitCase{"Wheel", "Wheel", 1.5f, game::player::Rifle, 100, false, false, 0, true},
@@ -152,7 +157,7 @@ TEST_F(ShooterTest, AHeldFireButtonKillsAPersonThroughTheRay) {
   Shooter& s = MakeShooter(Vec3(0, 1.6f, 0), {{.type = game::player::Pistol, .ammo = 36, .magSize = 12}});
   Gun(s, 0).gunDamage = 40;
   Gun(s, 0).timeGap = 0.2f;
-  auto& man = MakePerson(Vec3(0, 0, 8));
+  auto& man = MakePerson(Vec3(0, 0.75f, 8));  // the shots strike the body
   Step();
   const int used = Fire(s, 30);  // 0.5 s: shots at once, after 0.2 s and after 0.4 s
   EXPECT_EQ(used, 3);
