@@ -13,6 +13,8 @@ namespace content {
 
 inline constexpr const char* kManTemplate = "Man";
 inline constexpr const char* kPoliceTemplate = "Police";
+// The physics layer of people's roots (traffic looks out for it).
+inline constexpr int kPeopleLayer = 9;
 
 // Registers the two person templates once per engine.
 void RegisterPeopleTemplates(platform::core::Engine& engine);

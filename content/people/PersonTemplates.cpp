@@ -55,7 +55,7 @@ constexpr float kLift = 0.15f;
 // People's roots (capsule and car-hit volume) and their reach volumes have
 // layers of their own: roots do not pair with each other, reach volumes only
 // with the player, so a crowd costs no pair tests among its members.
-constexpr int kLayerPeople = 9;
+constexpr int kLayerPeople = kPeopleLayer;
 constexpr int kLayerReach = 10;
 constexpr int kLayerZones = 11;  // the city's trigger zones (CarNav, Save, Inter, Garage)
 // Reach of a blow (round, so turning on the spot keeps the player inside)

@@ -5,8 +5,10 @@
 #include "platform/core/Transform.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "content/people/People.h"
 #include "content/traffic/Traffic.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
@@ -29,6 +31,10 @@ constexpr float kRecoverLift = 0.6f;  // metres above the lane, as at spawn
 constexpr float kSweepRadius = 0.8f;  // metres: the middle of a lane
 constexpr float kSweepHeight = 0.8f;  // metres above the car's origin
 constexpr float kSecondsOfSpeed = 1.0f;
+constexpr float kJunctionAhead = 3.0f;           // metres past the nose to the middle of the junction looked at
+constexpr float kJunctionSecondsOfSpeed = 0.6f;  // and this many seconds of speed further
+constexpr float kJunctionRadius = 3.5f;          // metres
+constexpr float kAcross = 0.7f;                  // |cos| below which a heading crosses this one
 
 bool IsPartOf(const Transform* t, const Transform& root) {
   for (; t; t = t->parent())
@@ -143,8 +149,25 @@ bool RouteLeader::VehicleInFront(const Transform& car) {
   if (auto* body = car.gameObject().GetComponent<platform::physics::Rigidbody>()) speed = glm::length(body->velocity());
   const Vec3 from = car.position() + Vec3(0.0f, kSweepHeight, 0.0f) + forward * noseAhead_;
   auto hit = platform::physics::Physics::SphereCast(from, kSweepRadius, forward, gapAhead + speed * kSecondsOfSpeed,
-                                                    1u << kCarLayer);
-  return hit && hit->transform && !IsPartOf(hit->transform, car);
+                                                    (1u << kCarLayer) | (1u << kPeopleLayer));
+  if (hit && hit->transform && !IsPartOf(hit->transform, car)) return true;
+  // Crossing traffic: give way to a vehicle in the junction ahead coming
+  // across from the right (the one on the left gives way to this car).
+  const Vec3 right(forward.z, 0.0f, -forward.x);
+  const Vec3 box = from + forward * (kJunctionAhead + speed * kJunctionSecondsOfSpeed);
+  for (auto* collider : platform::physics::Physics::OverlapSphere(box, kJunctionRadius, 1u << kCarLayer)) {
+    if (IsPartOf(&collider->transform(), car)) continue;
+    auto* body = collider->attachedRigidbody();
+    const Transform& other = body ? body->transform() : collider->transform();
+    Vec3 heading = other.forward();
+    heading.y = 0.0f;
+    if (glm::length(heading) < 1e-4f) continue;
+    heading = glm::normalize(heading);
+    if (std::fabs(glm::dot(heading, forward)) > kAcross) continue;  // along this lane or the other way
+    const bool onTheRight = glm::dot(other.position() - car.position(), right) > 0.0f;
+    if (onTheRight && glm::dot(heading, right) < -kAcross * 0.5f) return true;
+  }
+  return false;
 }
 
 void RouteLeader::RecoverIfHung(Transform& car) {

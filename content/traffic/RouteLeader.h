@@ -13,10 +13,11 @@
 // target waits just in front of the car, so the car stops for them; it stays
 // while they are within `besideRadius` of it (walking round to the door) and
 // goes back to the loop once the way is clear.
-// A car keeps its distance from the vehicle in front of it (`gapAhead` plus
+// A car keeps its distance from the vehicle or person in front of it (`gapAhead` plus
 // a second of its own speed, swept with a sphere as wide as a lane's middle
-// ahead of its nose): the target waits in front of it, so it slows and
-// queues. After `queuePatience` seconds behind the same hold-up it drives on
+// ahead of its nose), and gives way to a vehicle in the junction ahead
+// coming across from its right: the target waits in front of it, so it slows
+// and queues. After `queuePatience` seconds behind the same hold-up it drives on
 // regardless (and backs round it when it cannot push past).
 // A car that drives by itself but has not got anywhere for `hungTime`
 // seconds (hung on a kerb or wedged after a crash), and that no camera sees,
@@ -69,7 +70,7 @@ class RouteLeader : public platform::core::Component {
   void FindFollower();
   // True while the player stands in the way of `car`.
   bool PlayerInTheWay(const platform::core::Transform& car);
-  // True while another vehicle is close in front of `car`.
+  // True while another vehicle is close in front of `car` or crossing ahead of it from the right.
   bool VehicleInFront(const platform::core::Transform& car);
   // Puts a hung car back on its lane when nobody sees it.
   void RecoverIfHung(platform::core::Transform& car);

@@ -27,7 +27,13 @@ inline constexpr const char* kCullerCubeTemplate = "CullerCube";
 inline constexpr const char* kSkidSmokeTemplate = "SkidSmoke";
 inline constexpr const char* kExplosionTemplate = "ExplosionFx";
 
-// Registers the world's templates with the engine once.
+// Loose cash lies on this layer: it lands on the ground and on buildings but
+// nothing else moves it (cars and people pass through), so it stays where
+// the person fell until it is picked up.
+inline constexpr int kCashLayer = 12;
+
+// Registers the world's templates with the engine once, and what cash
+// collides with.
 void RegisterWorldTemplates(platform::core::Engine& engine);
 // Builds the hit, blood and explosion systems and the hit marker, and sets
 // them, the sun, spinners, helicopter and house light on the manager.

@@ -1,7 +1,9 @@
 // Templates of the world part: the live grenade, the cash bundle, the
 // culling proxy of cars, the skid smoke and the explosion effect.
 #include "content/world/WorldParts.h"
+#include "content/city/CityConfig.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -47,6 +49,7 @@ GameObject& Cash() {
   constexpr float kRadius = 0.08f;
   auto& root = GameObject::Create("Money");
   root.SetTag("Money");
+  root.SetLayer(kCashLayer);
   auto& bundle = GameObject::Create("Bundle", &root.transform());
   bundle.transform().SetLocalPosition(Vec3(0.0f, 0.04f - kRadius, 0.0f));
   static const auto mesh = MeshBuilder::Box(Vec3(0.32f, 0.08f, 0.16f));
@@ -133,6 +136,11 @@ void RegisterWorldTemplates(Engine& engine) {
   if (engine.FindTemplate(kGrenadeTemplate)) return;
   engine.AddTemplate(kGrenadeTemplate, Grenade);
   engine.AddTemplate(kCashTemplate, Cash);
+  auto& physics = engine.System<platform::physics::PhysicsWorld>();
+  for (int layer = 0; layer < 32; ++layer) {
+    const bool lands = layer == city::kLayerGround || layer == city::kLayerBuildings;
+    physics.IgnoreLayerCollision(kCashLayer, layer, !lands);
+  }
   engine.AddTemplate(kCullerCubeTemplate, CullerCube);
   engine.AddTemplate(kSkidSmokeTemplate, SkidSmoke);
   engine.AddTemplate(kExplosionTemplate, ExplosionFx);

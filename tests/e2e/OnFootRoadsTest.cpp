@@ -34,6 +34,21 @@ bool Active(const platform::core::Ref<platform::core::GameObject>& o) { return o
 
 int Money() { return Bank::Instance() ? Bank::Instance()->MyMoney : -1; }
 
+// Finds a pedestrian and shoots them dead; one that flees under a car dies
+// without the player's doing (no wanted level), so the player finds another.
+void ShootABystander(Bot& bot, Aim aim) {
+  auto* gm = GameManager::Instance();
+  for (int attempt = 0; attempt < 3 && gm->wantedLevelNow() == 0; ++attempt) {
+    game::population::ManAI* man = nullptr;
+    ASSERT_NE(man = Approach(bot, false, 60.0, 30.0f), nullptr) << "the player finds a pedestrian";
+    const platform::core::Ref<game::population::ManAI> target = platform::core::RefTo(man);
+    ASSERT_TRUE(ShootDead(bot, *man, aim))
+        << "the pedestrian dies of the shots; health " << (target ? target->health : -1) << " at "
+        << (target ? glm::length(target->transform().position() - bot.BodyPosition()) : -1.0f)
+        << " m; the player's health " << gm->player->health << ", time scale " << bot.engine().time().timeScale;
+  }
+}
+
 // Walks to the cash in view of the player and collects it with F.
 void CollectNearestCash(Bot& bot) {
   platform::core::GameObject* cash = nullptr;
@@ -44,16 +59,21 @@ void CollectNearestCash(Bot& bot) {
   }
   ASSERT_NE(cash, nullptr) << "a dead person drops cash";
   const platform::core::Ref<platform::core::GameObject> note = platform::core::RefTo(cash);
-  ASSERT_TRUE(bot.WalkPathTo(cash->transform().position(), 4.0f, 20.0)) << "walk to the cash";
-  ASSERT_TRUE(note) << "the cash is still there";
-  const bool looked = bot.LookAt(note->transform().position(), 2.0f);
-  ASSERT_TRUE(looked) << "look at the cash, lying at height " << note->transform().position().y
-                      << " with the eye at " << bot.Eye()->position().y;
+  // Closer each time the view of it is blocked (a car, a post, a passer-by).
   auto* hud = UIManager::Instance();
-  ASSERT_TRUE(bot.WaitFor([&] { return Active(hud->moneyButton); }, 1.0))
-      << "the collect button shows (the cash at " << note->transform().position().x << ", "
-      << note->transform().position().y << ", " << note->transform().position().z << "; the eye at "
-      << bot.Eye()->position().x << ", " << bot.Eye()->position().y << ", " << bot.Eye()->position().z << ")";
+  bool shown = false;
+  for (float radius : {4.0f, 2.5f, 1.2f}) {
+    ASSERT_TRUE(note) << "the cash is still there";
+    ASSERT_TRUE(bot.WalkPathTo(note->transform().position(), radius, 20.0)) << "walk to the cash";
+    ASSERT_TRUE(bot.LookAt(note->transform().position(), 2.0f))
+        << "look at the cash, lying at height " << note->transform().position().y << " with the eye at "
+        << bot.Eye()->position().y;
+    if ((shown = bot.WaitFor([&] { return Active(hud->moneyButton); }, 1.0))) break;
+  }
+  ASSERT_TRUE(shown) << "the collect button shows (the cash at " << note->transform().position().x << ", "
+                     << note->transform().position().y << ", " << note->transform().position().z << "; the eye at "
+                     << bot.Eye()->position().x << ", " << bot.Eye()->position().y << ", "
+                     << bot.Eye()->position().z << ")";
   const int before = Money();
   bot.Press(KeyCode::F);
   EXPECT_GT(Money(), before) << "collecting adds the cash";
@@ -108,16 +128,8 @@ class ShootRoad : public Road, public ::testing::WithParamInterface<ShotCase> {}
 
 TEST_P(ShootRoad, ShootAPedestrianDeadAndCollectTheCash) {
   EnterCityWith(100);
-  game::population::ManAI* man = nullptr;
   ASSERT_TRUE(TakeUp(*bot, false)) << "E takes up the starter gun";
-  // A head shot counts above a world height of 2.3 m: the head must be up there.
-  const float minHead = GetParam().aim == Aim::Head ? 2.4f : 0.0f;
-  ASSERT_NE(man = Approach(*bot, false, 60.0, 30.0f, minHead), nullptr) << "the player finds a pedestrian";
-  const platform::core::Ref<game::population::ManAI> target = platform::core::RefTo(man);
-  ASSERT_TRUE(ShootDead(*bot, *man, GetParam().aim))
-      << "the pedestrian dies of the shots; health " << (target ? target->health : -1) << " at "
-      << (target ? glm::length(target->transform().position() - bot->BodyPosition()) : -1.0f) << " m; the player's health "
-      << GameManager::Instance()->player->health << ", time scale " << bot->engine().time().timeScale;
+  ASSERT_NO_FATAL_FAILURE(ShootABystander(*bot, GetParam().aim));
   auto* gm = GameManager::Instance();
   EXPECT_EQ(gm->wantedLevelNow(), 1) << "a dead bystander raises the wanted level";
   EXPECT_EQ(bot->LabelText("WantedText"), "1/5");
@@ -135,23 +147,24 @@ INSTANTIATE_TEST_SUITE_P(Roads, ShootRoad, ::testing::Values(ShotCase{"HeadShot"
 
 TEST_F(Road, WantedLevelRisesAndFallsWithDeadPolice) {
   EnterCityWith(100);
-  game::population::ManAI* man = nullptr;
   ASSERT_TRUE(TakeUp(*bot, false)) << "E takes up the starter gun";
-  ASSERT_NE(man = Approach(*bot, false, 40.0), nullptr) << "the player finds a pedestrian";
-  ASSERT_TRUE(ShootDead(*bot, *man, Aim::Body));
+  ASSERT_NO_FATAL_FAILURE(ShootABystander(*bot, Aim::Body));
   auto* gm = GameManager::Instance();
   ASSERT_EQ(gm->wantedLevelNow(), 1);
   auto* ai = game::population::AIManager::Instance();
   ASSERT_NE(ai, nullptr);
   EXPECT_EQ(ai->AlivePolice, 2) << "one star sends two officers";
-  // Every second dead officer lowers the level.
-  for (int killed = 0; killed < 2; ++killed) {
+  // Every second dead officer lowers the level (one may also fall under a car
+  // on the way).
+  for (int killed = 0; killed < 2 && gm->wantedLevelNow() > 0; ++killed) {
     game::population::ManAI* officer = nullptr;
     ASSERT_NE(officer = Approach(*bot, true, 60.0, 60.0f), nullptr)
         << "officer " << killed + 1 << " comes into sight";
     ASSERT_TRUE(ShootDead(*bot, *officer, Aim::Body, 30.0)) << "officer " << killed + 1 << " dies";
-    EXPECT_EQ(gm->wantedLevelNow(), killed == 0 ? 1 : 0);
+    EXPECT_EQ(gm->wantedLevelNow(), ai->AlivePolice > 0 ? 1 : 0) << ai->AlivePolice << " officers left";
+    EXPECT_EQ(bot->LabelText("WantedText"), std::to_string(gm->wantedLevelNow()) + "/5");
   }
+  EXPECT_EQ(ai->AlivePolice, 0);
   EXPECT_EQ(bot->LabelText("WantedText"), "0/5");
 }
 

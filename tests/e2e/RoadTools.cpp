@@ -53,18 +53,12 @@ Vec3 AimPoint(const ManAI& man, Aim aim) {
   return b.center - Vec3(0, b.extents.y * 0.2f, 0);
 }
 
-float HeadTop(const ManAI& man) {
-  auto* collider = man.gameObject().GetComponent<physics::Collider>();
-  return collider ? collider->bounds().max().y : man.transform().position().y + 1.8f;
-}
-
-ManAI* NearestInSight(Bot& bot, bool police, float range, float minHead) {
+ManAI* NearestInSight(Bot& bot, bool police, float range) {
   ManAI* best = nullptr;
   float bestDistance = range;
   const Vec3 from = bot.BodyPosition();
   for (ManAI* man : bot.engine().FindObjectsOfType<ManAI>()) {
     if (!man->IsAlive() || man->IsPolice != police || man->IsShopkeeper || man->IsIdle) continue;
-    if (HeadTop(*man) < minHead) continue;
     const float d = glm::length(man->transform().position() - from);
     if (d >= bestDistance || !InSight(bot, *man, AimPoint(*man, Aim::Body))) continue;
     best = man;
@@ -73,10 +67,10 @@ ManAI* NearestInSight(Bot& bot, bool police, float range, float minHead) {
   return best;
 }
 
-ManAI* Approach(Bot& bot, bool police, double seconds, float range, float minHead) {
+ManAI* Approach(Bot& bot, bool police, double seconds, float range) {
   const double end = bot.engine().time().unscaledTime + seconds;
   while (bot.engine().time().unscaledTime < end) {
-    if (ManAI* man = NearestInSight(bot, police, range, minHead)) {
+    if (ManAI* man = NearestInSight(bot, police, range)) {
       bot.StopWalking();
       return man;
     }
@@ -84,7 +78,6 @@ ManAI* Approach(Bot& bot, bool police, double seconds, float range, float minHea
     float best = 1e9f;
     for (ManAI* man : bot.engine().FindObjectsOfType<ManAI>()) {
       if (!man->IsAlive() || man->IsPolice != police || man->IsShopkeeper || man->IsIdle) continue;
-      if (HeadTop(*man) < minHead) continue;
       const float d = glm::length(man->transform().position() - bot.BodyPosition());
       if (d < best) best = d, nearest = man;
     }

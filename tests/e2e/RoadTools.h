@@ -25,12 +25,10 @@ enum class Aim { Head, Body };
 
 // The nearest living person (police or not, as asked; never a shopkeeper or
 // an idle extra) within `range` whose body the camera can see unobstructed.
-// `minHead`: only people whose head top is at least this high (world y).
-game::population::ManAI* NearestInSight(Bot& bot, bool police, float range = 45.0f, float minHead = 0.0f);
+game::population::ManAI* NearestInSight(Bot& bot, bool police, float range = 45.0f);
 // Walks toward the nearest living person of that kind until one is in
 // sight within `range`; null after `seconds`.
-game::population::ManAI* Approach(Bot& bot, bool police, double seconds, float range = 30.0f,
-                                  float minHead = 0.0f);
+game::population::ManAI* Approach(Bot& bot, bool police, double seconds, float range = 30.0f);
 // Where to aim at a person: the top of the head or the middle of the body.
 platform::Vec3 AimPoint(const game::population::ManAI& man, Aim aim);
 // Turns to the person and fires single shots until it is dead; false when
