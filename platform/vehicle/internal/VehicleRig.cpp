@@ -1,6 +1,7 @@
 #include "platform/vehicle/internal/VehicleRig.h"
 
 #include <cmath>
+#include <limits>
 
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/internal/BulletAccess.h"
@@ -34,6 +35,13 @@ struct WheelRayCallback : btCollisionWorld::ClosestRayResultCallback {
   const btCollisionObject* self_;
   uint32_t mask_;
 };
+
+// A mark for each build, never 0 or -1 (a fresh Bullet object's user index).
+int NextMark() {
+  static int last = 0;
+  last = last == std::numeric_limits<int>::max() ? 1 : last + 1;
+  return last;
+}
 
 }  // namespace
 
@@ -84,6 +92,8 @@ void VehicleRig::Build(btDiscreteDynamicsWorld& world, btRigidBody& body, physic
   }
   for (size_t i = 0; i < wheels.size(); ++i) CopySettings(static_cast<int>(i), *wheels[i], chassis.centerOfMass());
   vehicle_->resetSuspension();
+  mark_ = NextMark();
+  body.setUserIndex3(mark_);
   body_ = &body;
   world_ = &world;
   wheelCount_ = wheels.size();
@@ -117,7 +127,10 @@ bool VehicleRig::Step(StepContext& ctx, physics::Rigidbody& chassis, const std::
     for (VehicleWheel* w : wheels) w->mutableContact().grounded = false;
     return false;
   }
-  if (body != body_ || &ctx.world != world_ || wheels.size() != wheelCount_ || !vehicle_)
+  // Addresses alone are not enough: a replacement body (or world) may be
+  // allocated where the old one was.
+  if (body != body_ || body->getUserIndex3() != mark_ || &ctx.world != world_ || wheels.size() != wheelCount_ ||
+      !vehicle_)
     Build(ctx.world, *body, chassis, wheels, layerMask);
 
   bool wake = false;

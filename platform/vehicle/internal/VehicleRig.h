@@ -4,7 +4,10 @@
 // skips the chassis itself, trigger volumes, character movers and layers
 // the vehicle does not collide with. The rig is rebuilt whenever the
 // chassis body or the Bullet world is replaced (scene loads, the body
-// leaving and re-entering the world).
+// leaving and re-entering the world). A replacement body may sit at the
+// address of the old one, so the rig marks the body it was built on
+// (Bullet's user index 3, which nothing else sets) and rebuilds for any
+// body that does not carry its mark.
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
@@ -60,6 +63,7 @@ class VehicleRig {
 
   btRigidBody* body_ = nullptr;
   btDiscreteDynamicsWorld* world_ = nullptr;
+  int mark_ = 0;  // set on body_ at Build; a new btRigidBody has -1
   size_t wheelCount_ = 0;
   std::unique_ptr<Raycaster> raycaster_;
   std::unique_ptr<btRaycastVehicle> vehicle_;

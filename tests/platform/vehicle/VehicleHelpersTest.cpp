@@ -1,5 +1,14 @@
 // The package's shared values and the vehicle's read-outs for the game:
 // orientation frame, time compensation, world up, the culling hook, bad input.
+#include <LinearMath/btAlignedAllocator.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <iterator>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
 #include "platform/core/Time.h"
 #include "platform/vehicle/EngineMotor.h"
 #include "platform/vehicle/VehicleSystem.h"
@@ -113,6 +122,67 @@ TEST_F(VehicleTest, AVehicleSwitchedOffAndOnAgainDrivesOn) {
   PhysicsSeconds(2.0f);
   EXPECT_EQ(car.groundedWheels(), 4);
   EXPECT_GT(car.forwardSpeed(), 10.0f);
+}
+
+// While alive, Bullet's memory comes from here: a block Bullet freed is handed
+// out again for the next request of the same size (as malloc may do), so a
+// body that re-enters the world gets the old body's address.
+class ReusingBulletMemory {
+ public:
+  ReusingBulletMemory() { btAlignedAllocSetCustom(&Alloc, &Free); }
+  ~ReusingBulletMemory() {
+    btAlignedAllocSetCustom(nullptr, nullptr);
+    for (auto& [p, size] : freed_) std::free(p);
+    freed_.clear();
+    sizes_.clear();  // blocks still in use are plain malloc blocks
+  }
+
+ private:
+  static void* Alloc(size_t size) {
+    for (auto it = freed_.rbegin(); it != freed_.rend(); ++it)
+      if (it->second == size) {
+        void* p = it->first;
+        freed_.erase(std::next(it).base());
+        sizes_[p] = size;
+        return p;
+      }
+    void* p = std::malloc(size);
+    sizes_[p] = size;
+    return p;
+  }
+  static void Free(void* p) {
+    auto it = sizes_.find(p);
+    if (it == sizes_.end()) return std::free(p);  // allocated before
+    freed_.emplace_back(p, it->second);
+    sizes_.erase(it);
+  }
+  static inline std::unordered_map<void*, size_t> sizes_;
+  static inline std::vector<std::pair<void*, size_t>> freed_;
+};
+
+// A car that leaves and re-enters the world gets a new Bullet body; its wheels
+// start afresh (no roll carried over) even when that body sits where the old
+// one was, whether the car was out for frames or only between two steps.
+TEST_F(VehicleTest, ACarBackInTheWorldStartsWithFreshWheels) {
+  ReusingBulletMemory memory;
+  Plane();
+  auto& car = Car();
+  PhysicsSeconds(1.0f);
+  vh::VehicleWheel& w = *car.wheels().at(0);
+  for (int framesOut : {10, 0}) {
+    Drive(car, 0.6f);
+    Physics(40);
+    Drive(car, 0.0f, 0.0f, 0.0f, 1.0f);  // the handbrake keeps the car awake and stepping
+    PhysicsSeconds(3.0f);
+    ASSERT_LT(car.speed(), 0.05f);
+    ASSERT_GT(std::fabs(w.contact().rotation), 0.5f);
+    car.gameObject().SetActive(false);
+    Physics(framesOut);
+    car.gameObject().SetActive(true);
+    Physics(1);
+    EXPECT_EQ(car.groundedWheels(), 4) << framesOut;
+    EXPECT_LT(std::fabs(w.contact().rotation), 0.01f) << framesOut;
+  }
 }
 
 TEST_F(VehicleTest, AirControlTurnsTheCarOnlyInTheAir) {
