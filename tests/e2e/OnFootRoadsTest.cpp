@@ -34,11 +34,12 @@ bool Active(const platform::core::Ref<platform::core::GameObject>& o) { return o
 
 int Money() { return Bank::Instance() ? Bank::Instance()->MyMoney : -1; }
 
-// Finds a pedestrian and shoots them dead; one that flees under a car dies
-// without the player's doing (no wanted level), so the player finds another.
+// Finds a pedestrian and shoots them dead until a death raises the wanted
+// level: one that flees under a car dies without the player's doing, and one
+// that turned on the player when first wounded is no bystander any more.
 void ShootABystander(Bot& bot, Aim aim) {
   auto* gm = GameManager::Instance();
-  for (int attempt = 0; attempt < 3 && gm->wantedLevelNow() == 0; ++attempt) {
+  for (int attempt = 0; attempt < 10 && gm->wantedLevelNow() == 0; ++attempt) {
     game::population::ManAI* man = nullptr;
     ASSERT_NE(man = Approach(bot, false, 60.0, 30.0f), nullptr) << "the player finds a pedestrian";
     const platform::core::Ref<game::population::ManAI> target = platform::core::RefTo(man);
@@ -47,6 +48,17 @@ void ShootABystander(Bot& bot, Aim aim) {
         << (target ? glm::length(target->transform().position() - bot.BodyPosition()) : -1.0f)
         << " m; the player's health " << gm->player->health << ", time scale " << bot.engine().time().timeScale;
   }
+}
+
+// How far the nearest living officer is (-1 when there is none).
+float NearestOfficer(Bot& bot) {
+  float best = -1.0f;
+  for (auto* man : bot.engine().FindObjectsOfType<game::population::ManAI>(true)) {
+    if (!man->IsPolice || !man->IsAlive()) continue;
+    const float d = glm::length(man->transform().position() - bot.BodyPosition());
+    if (best < 0.0f || d < best) best = d;
+  }
+  return best;
 }
 
 // Walks to the cash in view of the player and collects it with F.
@@ -157,9 +169,10 @@ TEST_F(Road, WantedLevelRisesAndFallsWithDeadPolice) {
   // Every second dead officer lowers the level (one may also fall under a car
   // on the way).
   for (int killed = 0; killed < 2 && gm->wantedLevelNow() > 0; ++killed) {
-    game::population::ManAI* officer = nullptr;
-    ASSERT_NE(officer = Approach(*bot, true, 60.0, 60.0f), nullptr)
-        << "officer " << killed + 1 << " comes into sight";
+    game::population::ManAI* officer = Approach(*bot, true, 60.0, 60.0f);
+    if (!officer && ai->AlivePolice == 0) break;  // the last one fell under a car on the way
+    ASSERT_NE(officer, nullptr) << "officer " << killed + 1 << " comes into sight; " << ai->AlivePolice
+                                << " alive, the nearest " << NearestOfficer(*bot) << " m away";
     ASSERT_TRUE(ShootDead(*bot, *officer, Aim::Body, 30.0)) << "officer " << killed + 1 << " dies";
     EXPECT_EQ(gm->wantedLevelNow(), ai->AlivePolice > 0 ? 1 : 0) << ai->AlivePolice << " officers left";
     EXPECT_EQ(bot->LabelText("WantedText"), std::to_string(gm->wantedLevelNow()) + "/5");

@@ -43,6 +43,13 @@ bool InSight(Bot& bot, const ManAI& man, const Vec3& point) {
   return hit && hit->transform && IsPartOf(hit->transform, man.gameObject());
 }
 
+// A living person of the kind asked for: police, or a bystander (never a
+// shopkeeper, an idle extra, or someone who has turned on the player).
+bool SoughtFor(const ManAI& man, bool police) {
+  if (!man.IsAlive() || man.IsPolice != police || man.IsShopkeeper || man.IsIdle) return false;
+  return police || !man.IsChasingPlayer();
+}
+
 }  // namespace
 
 Vec3 AimPoint(const ManAI& man, Aim aim) {
@@ -58,7 +65,7 @@ ManAI* NearestInSight(Bot& bot, bool police, float range) {
   float bestDistance = range;
   const Vec3 from = bot.BodyPosition();
   for (ManAI* man : bot.engine().FindObjectsOfType<ManAI>()) {
-    if (!man->IsAlive() || man->IsPolice != police || man->IsShopkeeper || man->IsIdle) continue;
+    if (!SoughtFor(*man, police)) continue;
     const float d = glm::length(man->transform().position() - from);
     if (d >= bestDistance || !InSight(bot, *man, AimPoint(*man, Aim::Body))) continue;
     best = man;
@@ -77,10 +84,11 @@ ManAI* Approach(Bot& bot, bool police, double seconds, float range) {
     ManAI* nearest = nullptr;
     float best = 1e9f;
     for (ManAI* man : bot.engine().FindObjectsOfType<ManAI>()) {
-      if (!man->IsAlive() || man->IsPolice != police || man->IsShopkeeper || man->IsIdle) continue;
+      if (!SoughtFor(*man, police)) continue;
       const float d = glm::length(man->transform().position() - bot.BodyPosition());
       if (d < best) best = d, nearest = man;
     }
+    if (!nearest && police) return nullptr;  // officers are sent, not met by chance
     if (!nearest) {
       bot.Step(10);
       continue;

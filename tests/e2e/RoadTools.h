@@ -23,11 +23,13 @@ class Bot;
 
 enum class Aim { Head, Body };
 
-// The nearest living person (police or not, as asked; never a shopkeeper or
-// an idle extra) within `range` whose body the camera can see unobstructed.
+// The nearest living person (police or a bystander, as asked; never a
+// shopkeeper, an idle extra or a bystander who has turned on the player)
+// within `range` whose body the camera can see unobstructed.
 game::population::ManAI* NearestInSight(Bot& bot, bool police, float range = 45.0f);
 // Walks toward the nearest living person of that kind until one is in
-// sight within `range`; null after `seconds`.
+// sight within `range`; null after `seconds`, or at once when police are
+// asked for and none is alive.
 game::population::ManAI* Approach(Bot& bot, bool police, double seconds, float range = 30.0f);
 // Where to aim at a person: the top of the head or the middle of the body.
 platform::Vec3 AimPoint(const game::population::ManAI& man, Aim aim);
