@@ -94,6 +94,7 @@ ManAI* Approach(Bot& bot, bool police, double seconds, float range) {
       continue;
     }
     bot.WalkPathTo(nearest->transform().position(), 3.0f, 1.0);
+    bot.Step();  // time moves on even when the walk had nothing to do (already close, out of sight)
   }
   return nullptr;
 }
