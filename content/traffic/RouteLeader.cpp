@@ -36,12 +36,6 @@ constexpr float kJunctionSecondsOfSpeed = 0.6f;  // and this many seconds of spe
 constexpr float kJunctionRadius = 3.5f;          // metres
 constexpr float kAcross = 0.7f;                  // |cos| below which a heading crosses this one
 
-bool IsPartOf(const Transform* t, const Transform& root) {
-  for (; t; t = t->parent())
-    if (t == &root) return true;
-  return false;
-}
-
 // How far the car's solid body reaches ahead of its origin.
 float NoseOf(const Transform& car) {
   float nose = 2.5f;
@@ -124,10 +118,7 @@ void RouteLeader::OnFrame() {
     PlaceAt(index);
   }
   if (glm::distance(at, points[static_cast<size_t>(index)]) > rejoin) {
-    size_t nearest = 0;
-    for (size_t i = 1; i < points.size(); ++i)
-      if (glm::distance(at, points[i]) < glm::distance(at, points[nearest])) nearest = i;
-    PlaceAt(static_cast<int>(nearest) + 1);
+    PlaceAt(static_cast<int>(NearestPoint(at)) + 1);
   }
   const int n = static_cast<int>(points.size());
   // Past the next point: near it, or beyond it toward the one after.
@@ -150,13 +141,13 @@ bool RouteLeader::VehicleInFront(const Transform& car) {
   const Vec3 from = car.position() + Vec3(0.0f, kSweepHeight, 0.0f) + forward * noseAhead_;
   auto hit = platform::physics::Physics::SphereCast(from, kSweepRadius, forward, gapAhead + speed * kSecondsOfSpeed,
                                                     (1u << kCarLayer) | (1u << kPeopleLayer));
-  if (hit && hit->transform && !IsPartOf(hit->transform, car)) return true;
+  if (hit && hit->transform && !hit->transform->IsChildOf(car)) return true;
   // Crossing traffic: give way to a vehicle in the junction ahead coming
   // across from the right (the one on the left gives way to this car).
   const Vec3 right(forward.z, 0.0f, -forward.x);
   const Vec3 box = from + forward * (kJunctionAhead + speed * kJunctionSecondsOfSpeed);
   for (auto* collider : platform::physics::Physics::OverlapSphere(box, kJunctionRadius, 1u << kCarLayer)) {
-    if (IsPartOf(&collider->transform(), car)) continue;
+    if (collider->transform().IsChildOf(car)) continue;
     auto* body = collider->attachedRigidbody();
     const Transform& other = body ? body->transform() : collider->transform();
     Vec3 heading = other.forward();
@@ -186,11 +177,15 @@ void RouteLeader::RecoverIfHung(Transform& car) {
   if (stillFor_ < hungTime) return;
   for (auto* r : car.gameObject().GetComponentsInChildren<platform::render::MeshRenderer>())
     if (r->isVisible()) return;  // seen: it stays where it is for now
+  PutOnLane(car, NearestPoint(car.position()));
+  platform::core::Log::Line(car.gameObject().name() + " was hung; put back on its lane");
+}
+
+size_t RouteLeader::NearestPoint(const Vec3& from) const {
   size_t nearest = 0;
   for (size_t i = 1; i < points.size(); ++i)
-    if (glm::distance(car.position(), points[i]) < glm::distance(car.position(), points[nearest])) nearest = i;
-  PutOnLane(car, nearest);
-  platform::core::Log::Line(car.gameObject().name() + " was hung; put back on its lane");
+    if (glm::distance(from, points[i]) < glm::distance(from, points[nearest])) nearest = i;
+  return nearest;
 }
 
 void RouteLeader::PutOnLane(Transform& car, size_t i) {

@@ -76,6 +76,8 @@ class RouteLeader : public platform::core::Component {
   void RecoverIfHung(platform::core::Transform& car);
   // Brings a switched-off car back near the camera when it was left behind.
   void BringBackIfLeftBehind(platform::core::Transform& car);
+  // The loop point nearest to `from` (the loop is not empty).
+  size_t NearestPoint(const platform::Vec3& from) const;
   // Puts the car on loop point `i` facing the next one, at rest.
   void PutOnLane(platform::core::Transform& car, size_t i);
   // The point `lead` metres from `from` along the way to `index` and on.

@@ -30,17 +30,11 @@ namespace {
 constexpr float kShootingRange = 70.0f;
 constexpr float kLeadFrames = 2.0f;
 
-bool IsPartOf(const core::Transform* t, const core::GameObject& root) {
-  for (; t; t = t->parent())
-    if (&t->gameObject() == &root) return true;
-  return false;
-}
-
 bool InSight(Bot& bot, const ManAI& man, const Vec3& point) {
   core::Transform* eye = bot.Eye();
   if (!eye) return false;
   auto hit = physics::Physics::Linecast(eye->position(), point + (point - eye->position()) * 0.05f);
-  return hit && hit->transform && IsPartOf(hit->transform, man.gameObject());
+  return hit && hit->transform && hit->transform->IsChildOf(man.transform());
 }
 
 // A living person of the kind asked for: police, or a bystander (never a

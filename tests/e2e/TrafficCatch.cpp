@@ -202,9 +202,8 @@ MobileInputGet* CatchATrafficCar(Bot& bot, double seconds) {
                   meeting->spot.x, meeting->spot.z, meeting->carSeconds);
     const double giveUp = bot.engine().time().unscaledTime + meeting->carSeconds + 10.0;
     bot.WalkPathTo(meeting->spot, 0.6f, meeting->carSeconds);
-    // Stand in the lane watching the car (traffic nobody sees stands still)
-    // until a car stops in front (this one, or one that came first), or this
-    // one has gone by.
+    // Stand in the lane, facing the car, until a car stops in front (this one,
+    // or one that came first), or this one has gone by.
     MobileInputGet* waiting = nullptr;
     while (bot.engine().time().unscaledTime < giveUp && car && SelfDriving(*car)) {
       if (PlayerFromCar(bot, *car).ahead < 0.0f) break;  // it went by

@@ -33,6 +33,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
+#include "tests/game/ui/MenuWidgets.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -71,19 +72,12 @@ class SettingsFlow : public testing_support::TestWorld {
     return !Loader::Instance()->IsLoading;
   }
   void Press(const std::string& name) {
-    GameObject* o = engine().Find(name);
-    ASSERT_NE(o, nullptr) << name;
-    ASSERT_NE(o->GetComponent<ui::Button>(), nullptr) << name;
-    o->GetComponent<ui::Button>()->Press();
+    ASSERT_NO_FATAL_FAILURE(menu_widgets::PressButton(engine(), name));
     Step();
   }
-  // The widget on the shown object `name`; a missing one fails the test.
   template <class T>
   T& Widget(const std::string& name) {
-    GameObject* o = engine().Find(name);
-    T* widget = o ? o->GetComponent<T>() : nullptr;
-    if (!widget) throw std::runtime_error("no widget " + name);
-    return *widget;
+    return menu_widgets::Widget<T>(engine(), name);
   }
   // Play, through the loading screen, into the city with its first second gone.
   void EnterCity() {
