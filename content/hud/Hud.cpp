@@ -15,6 +15,7 @@
 //   overlays      damage flash, game-over banner; on the panels canvas the
 //                 phone, tutorial, map and pause panels.
 #include "content/hud/HudKeys.h"
+#include "content/hud/HudPalette.h"
 #include "content/hud/HudParts.h"
 #include "content/scenes/CityParts.h"
 #include "content/ui/UiKit.h"
@@ -33,6 +34,7 @@ namespace content {
 
 using namespace platform;
 using namespace platform::core;
+namespace palette = hud::palette;
 using game::localisation::Localizator;
 
 namespace {
@@ -42,15 +44,14 @@ constexpr int kPanelsSortOrder = 5;
 
 // Money and wanted level, top right.
 void BuildStatus(Transform& canvas, game::ui::UIManager& hud) {
-  auto& panel = ui::Panel("StatusPanel", &canvas, ui::kTopRight, {-230, -95}, {420, 150}, {0.05f, 0.07f, 0.1f, 0.55f});
+  auto& panel = ui::Panel("StatusPanel", &canvas, ui::kTopRight, {-230, -95}, {420, 150}, palette::Backing(0.55f));
   ui::Rounded(panel, 22);
   panel.raycastTarget = false;
-  auto& money = ui::Text("MoneyText", &panel.transform(), ui::kTop, {0, -40}, {380, 70}, "0$", 60,
-                         {0.45f, 1.0f, 0.5f, 1});
+  auto& money = ui::Text("MoneyText", &panel.transform(), ui::kTop, {0, -40}, {380, 70}, "0$", 60, palette::kMoney);
   money.alignment = platform::ui::TextAnchor::MiddleRight;
   money.bold = true;
   hud.moneyText = RefTo(&money);
-  auto& star = ui::Panel("WantedStar", &panel.transform(), ui::kBottomLeft, {50, 40}, {50, 50}, {1, 0.82f, 0.2f, 1});
+  auto& star = ui::Panel("WantedStar", &panel.transform(), ui::kBottomLeft, {50, 40}, {50, 50}, palette::kStar);
   star.sprite = platform::ui::IconFactory::Get(platform::ui::Icon::Star);
   star.raycastTarget = false;
   auto& caption = ui::Text("WantedCaption", &panel.transform(), ui::kBottomLeft, {160, 40}, {160, 50},
@@ -63,7 +64,7 @@ void BuildStatus(Transform& canvas, game::ui::UIManager& hud) {
 
 // The slow-motion button on the right edge and its caption at the top.
 void BuildSlowMotion(Transform& canvas, game::ui::UIManager& hud) {
-  auto& button = ui::Panel("SlowMoButton", &canvas, ui::kRight, {-110, 160}, {130, 130}, {1, 1, 1, 1});
+  auto& button = ui::Panel("SlowMoButton", &canvas, ui::kRight, {-110, 160}, {130, 130}, palette::kWhite);
   button.sprite = platform::ui::IconFactory::Get(platform::ui::Icon::Ring);
   button.gameObject().AddComponent<platform::ui::Button>().onClick.AddListener([] {
     if (auto* fx = game::world::FxManager::Instance()) fx->SloMoButton();
@@ -74,8 +75,8 @@ void BuildSlowMotion(Transform& canvas, game::ui::UIManager& hud) {
   label.bold = true;
   label.shadow = true;
   hud.SlowMoBTN = RefTo(&button);
-  auto& caption = ui::Text("SlowMoText", &canvas, ui::kTop, {0, -60}, {800, 90}, Localizator::GetLoc("Slow Motion"),
-                           64, {1, 0.92f, 0.02f, 1});
+  auto& caption = ui::Text("SlowMoText", &canvas, ui::kTop, {0, -60}, {800, 90}, Localizator::GetLoc("Slow Motion"), 64,
+                           palette::kSlowMoCaption);
   caption.alignment = platform::ui::TextAnchor::MiddleCenter;
   caption.bold = true;
   caption.shadow = true;
@@ -85,10 +86,10 @@ void BuildSlowMotion(Transform& canvas, game::ui::UIManager& hud) {
 
 // The health bar, top left.
 void BuildHealth(Transform& canvas, game::ui::UIManager& hud) {
-  auto& frame = ui::Panel("HealthFrame", &canvas, ui::kTopLeft, {250, -60}, {420, 46}, {0.05f, 0.07f, 0.1f, 0.55f});
+  auto& frame = ui::Panel("HealthFrame", &canvas, ui::kTopLeft, {250, -60}, {420, 46}, palette::Backing(0.55f));
   ui::Rounded(frame, 14);
   frame.raycastTarget = false;
-  auto& bar = ui::Panel("HealthBar", &frame.transform(), ui::kStretch, {0, 0}, {-12, -12}, {0.9f, 0.18f, 0.2f, 1});
+  auto& bar = ui::Panel("HealthBar", &frame.transform(), ui::kStretch, {0, 0}, {-12, -12}, palette::kHealth);
   bar.type = platform::ui::Image::Type::Filled;
   bar.fillMethod = platform::ui::Image::FillMethod::Horizontal;
   bar.raycastTarget = false;

@@ -1,6 +1,7 @@
 // The on-foot control set, the pickup and drive buttons, and the small menu
 // buttons of the heads-up display.
 #include "content/hud/HoldButton.h"
+#include "content/hud/HudPalette.h"
 #include "content/hud/HudParts.h"
 #include "content/ui/UiKit.h"
 #include "game/localisation/Localizator.h"
@@ -24,11 +25,6 @@ using game::localisation::Localizator;
 using platform::ui::Icon;
 
 namespace {
-
-constexpr Vec4 kWhite{1, 1, 1, 1};
-constexpr Vec4 kPickup{0.45f, 0.95f, 0.55f, 1};
-constexpr Vec4 kShop{1.0f, 0.71f, 0.16f, 1};
-constexpr Vec4 kDrive{0.35f, 0.75f, 1.0f, 1};
 
 // A small caption under a round button.
 void Caption(platform::ui::Button& button, const std::string& key, float size) {
@@ -55,9 +51,9 @@ GameObject& BuildFootControls(Transform& canvas, game::ui::UIManager& hud) {
     image->sprite = platform::ui::Shapes::Circle(256);
 
   // Fire: held, read by the weapon handler.
-  auto& fire = ui::Panel("FireButton", &set, ui::kBottomRight, {-300, 240}, {250, 250}, {0.85f, 0.2f, 0.2f, 0.75f});
+  auto& fire = ui::Panel("FireButton", &set, ui::kBottomRight, {-300, 240}, {250, 250}, palette::kFire);
   fire.sprite = platform::ui::Shapes::Circle(256);
-  auto& fireIcon = ui::Panel("FireIcon", &fire.transform(), ui::kStretch, {0, 0}, {-110, -110}, kWhite);
+  auto& fireIcon = ui::Panel("FireIcon", &fire.transform(), ui::kStretch, {0, 0}, {-110, -110}, palette::kWhite);
   fireIcon.sprite = platform::ui::IconFactory::Get(Icon::Crosshair);
   fireIcon.raycastTarget = false;
   auto& touch = fire.gameObject().AddComponent<game::vehicles::TouchControls>();
@@ -68,13 +64,13 @@ GameObject& BuildFootControls(Transform& canvas, game::ui::UIManager& hud) {
   fireLabel.bold = true;
   fireLabel.raycastTarget = false;
 
-  auto& aim = IconButton("AimButton", set, ui::kBottomRight, {-95, 350}, 140, Icon::Crosshair, kWhite,
+  auto& aim = IconButton("AimButton", set, ui::kBottomRight, {-95, 350}, 140, Icon::Crosshair, palette::kWhite,
                          OnHud(hud, [](game::ui::UIManager& h) { h.Aim(); }));
   Caption(aim, "Aim", 140);
 
-  auto& back = ui::Panel("LookBackButton", &set, ui::kBottomRight, {-110, 150}, {120, 120}, {0.05f, 0.07f, 0.1f, 0.6f});
+  auto& back = ui::Panel("LookBackButton", &set, ui::kBottomRight, {-110, 150}, {120, 120}, palette::Backing(0.6f));
   back.sprite = platform::ui::Shapes::Circle(256);
-  auto& backIcon = ui::Panel("LookBackIcon", &back.transform(), ui::kStretch, {0, 0}, {-60, -60}, kWhite);
+  auto& backIcon = ui::Panel("LookBackIcon", &back.transform(), ui::kStretch, {0, 0}, {-60, -60}, palette::kWhite);
   backIcon.sprite = platform::ui::IconFactory::Get(Icon::Arrow);
   backIcon.raycastTarget = false;
   backIcon.transform().SetLocalEulerAngles({0, 0, 180});
@@ -88,7 +84,7 @@ GameObject& BuildFootControls(Transform& canvas, game::ui::UIManager& hud) {
   backLabel.raycastTarget = false;
 
   // Weapon switch around the bullet counter.
-  auto& weapons = ui::Panel("WeaponPanel", &set, ui::kBottomRight, {-330, 470}, {420, 96}, {0.05f, 0.07f, 0.1f, 0.6f});
+  auto& weapons = ui::Panel("WeaponPanel", &set, ui::kBottomRight, {-330, 470}, {420, 96}, palette::Backing(0.6f));
   ui::Rounded(weapons, 30);
   weapons.raycastTarget = false;
   auto& counter = ui::Text("BulletCountText", &weapons.transform(), ui::kStretch, {0, 0}, {-180, 0}, "", 36);
@@ -96,10 +92,10 @@ GameObject& BuildFootControls(Transform& canvas, game::ui::UIManager& hud) {
   counter.wrap = false;
   counter.bold = true;
   hud.bulletCountText = RefTo(&counter);
-  auto& previous = IconButton("PreviousWeapon", weapons.transform(), ui::kLeft, {45, 0}, 84, Icon::Arrow, kWhite,
-                              OnHud(hud, [](game::ui::UIManager& h) { h.ChangeWeapon(false); }));
+  auto& previous = IconButton("PreviousWeapon", weapons.transform(), ui::kLeft, {45, 0}, 84, Icon::Arrow,
+                              palette::kWhite, OnHud(hud, [](game::ui::UIManager& h) { h.ChangeWeapon(false); }));
   previous.transform().Find("PreviousWeaponIcon")->SetLocalEulerAngles({0, 0, 90});
-  auto& next = IconButton("NextWeapon", weapons.transform(), ui::kRight, {-45, 0}, 84, Icon::Arrow, kWhite,
+  auto& next = IconButton("NextWeapon", weapons.transform(), ui::kRight, {-45, 0}, 84, Icon::Arrow, palette::kWhite,
                           OnHud(hud, [](game::ui::UIManager& h) { h.ChangeWeapon(true); }));
   next.transform().Find("NextWeaponIcon")->SetLocalEulerAngles({0, 0, -90});
   return root;
@@ -115,10 +111,12 @@ void BuildContextButtons(Transform& canvas, game::ui::UIManager& hud) {
     void (game::ui::UIManager::*action)();
   };
   const Pickup pickups[] = {
-      {"CollectMoneyButton", "Collect", -290, kPickup, &game::ui::UIManager::moneyButton,
+      {"CollectMoneyButton", "Collect", -290, palette::kPickup, &game::ui::UIManager::moneyButton,
        &game::ui::UIManager::CollectMoney},
-      {"BuyGunButton", "Buy Gun", 0, kShop, &game::ui::UIManager::weaponBuyButton, &game::ui::UIManager::BuyWeapon},
-      {"BuyAmmoButton", "Buy Ammo", 290, kShop, &game::ui::UIManager::ammoButton, &game::ui::UIManager::BuyAmmo},
+      {"BuyGunButton", "Buy Gun", 0, palette::kAccent, &game::ui::UIManager::weaponBuyButton,
+       &game::ui::UIManager::BuyWeapon},
+      {"BuyAmmoButton", "Buy Ammo", 290, palette::kAccent, &game::ui::UIManager::ammoButton,
+       &game::ui::UIManager::BuyAmmo},
   };
   for (const Pickup& p : pickups) {
     auto action = p.action;
@@ -128,8 +126,8 @@ void BuildContextButtons(Transform& canvas, game::ui::UIManager& hud) {
     hud.*(p.field) = RefTo(&button.gameObject());
   }
   auto& drive = CaptionButton("DriveButton", canvas, ui::kBottom, {0, 300}, {300, 100}, Localizator::GetLoc("Drive"),
-                              kDrive, OnHud(hud, [](game::ui::UIManager& h) { h.EnterExitCar(); }));
-  auto& carIcon = ui::Panel("DriveIcon", &drive.transform(), ui::kLeft, {45, 0}, {60, 60}, {0.08f, 0.08f, 0.1f, 1});
+                              palette::kDrive, OnHud(hud, [](game::ui::UIManager& h) { h.EnterExitCar(); }));
+  auto& carIcon = ui::Panel("DriveIcon", &drive.transform(), ui::kLeft, {45, 0}, {60, 60}, palette::kDriveIcon);
   carIcon.sprite = platform::ui::IconFactory::Get(Icon::Car);
   carIcon.raycastTarget = false;
   drive.gameObject().SetActive(false);
@@ -137,23 +135,22 @@ void BuildContextButtons(Transform& canvas, game::ui::UIManager& hud) {
 }
 
 void BuildMenuButtons(Transform& canvas, game::ui::UIManager& hud) {
-  IconButton("PauseButton", canvas, ui::kTopRight, {-75, -240}, 100, Icon::Pause, kWhite,
+  IconButton("PauseButton", canvas, ui::kTopRight, {-75, -240}, 100, Icon::Pause, palette::kWhite,
              OnHud(hud, [](game::ui::UIManager& h) { h.PauseGame(); }));
-  IconButton("MapButton", canvas, ui::kTopRight, {-190, -240}, 100, Icon::MapPin, kWhite,
+  IconButton("MapButton", canvas, ui::kTopRight, {-190, -240}, 100, Icon::MapPin, palette::kWhite,
              OnHud(hud, [](game::ui::UIManager& h) { h.OpenMap(true); }));
-  IconButton("PhoneButton", canvas, ui::kTopRight, {-305, -240}, 100, Icon::Phone, kWhite,
+  IconButton("PhoneButton", canvas, ui::kTopRight, {-305, -240}, 100, Icon::Phone, palette::kWhite,
              OnHud(hud, [](game::ui::UIManager& h) {
                auto* a = h.Anim();
                h.ShowMobile(!(a && a->GetBool("ShowMob")));
              }));
-  auto& save = CaptionButton("SaveButton", canvas, ui::kTopRight, {-440, -240}, {130, 80},
-                             Localizator::GetLoc("Save"), {0.85f, 0.88f, 0.95f, 1},
-                             OnHud(hud, [](game::ui::UIManager& h) { h.SaveGame(); }));
+  auto& save = CaptionButton("SaveButton", canvas, ui::kTopRight, {-440, -240}, {130, 80}, Localizator::GetLoc("Save"),
+                             palette::kLight, OnHud(hud, [](game::ui::UIManager& h) { h.SaveGame(); }));
   (void)save;
-  CaptionButton("TutorialButton", canvas, ui::kTopLeft, {520, -60}, {80, 80}, "?", {0.85f, 0.88f, 0.95f, 1},
+  CaptionButton("TutorialButton", canvas, ui::kTopLeft, {520, -60}, {80, 80}, "?", palette::kLight,
                 OnHud(hud, [](game::ui::UIManager& h) { h.ShowTutorial(true); }));
 
-  auto& fps = ui::Text("FpsText", &canvas, ui::kTopLeft, {400, -112}, {400, 40}, "", 28, {0.6f, 1.0f, 0.6f, 1});
+  auto& fps = ui::Text("FpsText", &canvas, ui::kTopLeft, {400, -112}, {400, 40}, "", 28, palette::kFps);
   fps.alignment = platform::ui::TextAnchor::MiddleLeft;
   fps.shadow = true;
   fps.gameObject().SetActive(false);

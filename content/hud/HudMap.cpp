@@ -1,6 +1,7 @@
 // The full map (the city picture at the map factor, with the player's
 // marker inside it, a zoom slider and a recentre button) and the minimap (a
 // masked window whose inner frame turns with the player).
+#include "content/hud/HudPalette.h"
 #include "content/hud/HudParts.h"
 #include "content/scenes/CityParts.h"
 #include "content/ui/UiKit.h"
@@ -24,11 +25,6 @@ using game::ui::UIManager;
 
 namespace {
 
-constexpr Vec4 kGround{0.36f, 0.48f, 0.28f, 1};
-constexpr Vec4 kCard{0.08f, 0.10f, 0.14f, 0.96f};
-constexpr Vec4 kLight{0.85f, 0.88f, 0.95f, 1};
-constexpr Vec4 kMarker{1.0f, 0.25f, 0.2f, 1};
-
 Vec2 WorldSize(const CityLayout& city) {
   Vec2 size = city.worldMax - city.worldMin;
   if (size.x <= 0.0f || size.y <= 0.0f) size = Vec2(400.0f);
@@ -39,7 +35,7 @@ platform::ui::RectTransform& RectOf(GameObject& o) { return *o.GetComponent<plat
 
 platform::ui::Image& Picture(const std::string& name, Transform& parent, const CityLayout& city, float unitsPerMetre) {
   auto& picture = ui::Panel(name, &parent, ui::kCenter, {0, 0}, WorldSize(city) * unitsPerMetre,
-                            city.mapImage ? Vec4(1, 1, 1, 1) : kGround);
+                            city.mapImage ? Vec4(1, 1, 1, 1) : palette::kMapGround);
   picture.sprite = city.mapImage;
   return picture;
 }
@@ -47,26 +43,26 @@ platform::ui::Image& Picture(const std::string& name, Transform& parent, const C
 }  // namespace
 
 void BuildMap(Transform& canvas, UIManager& hud, const CityLayout& city) {
-  auto& panel = ui::Panel("Map", &canvas, ui::kStretch, {0, 0}, {0, 0}, kCard);
+  auto& panel = ui::Panel("Map", &canvas, ui::kStretch, {0, 0}, {0, 0}, palette::Card(0.96f));
   auto& title = ui::Text("MapTitle", &panel.transform(), ui::kTopLeft, {260, -60}, {420, 80},
-                         Localizator::GetLoc("Map"), 56, {1.0f, 0.71f, 0.16f, 1});
+                         Localizator::GetLoc("Map"), 56, palette::kAccent);
   title.alignment = platform::ui::TextAnchor::MiddleLeft;
   title.bold = true;
 
   // The view: everything outside it is clipped.
-  auto& view = ui::Panel("MapView", &panel.transform(), ui::kStretch, {-80, -20}, {-360, -200}, {0.1f, 0.14f, 0.1f, 1});
+  auto& view = ui::Panel("MapView", &panel.transform(), ui::kStretch, {-80, -20}, {-360, -200}, palette::kMapView);
   view.gameObject().AddComponent<platform::ui::RectMask>();
   auto& picture = Picture("MapImage", view.transform(), city, UIManager::kMapMarkerFactor);
   picture.raycastTarget = false;
   hud.mapImage = RefTo(&RectOf(picture.gameObject()));
-  auto& marker = ui::Panel("MapPlayerPos", &picture.transform(), ui::kCenter, {0, 0}, {9, 9}, kMarker);
+  auto& marker = ui::Panel("MapPlayerPos", &picture.transform(), ui::kCenter, {0, 0}, {9, 9}, palette::kMapMarker);
   marker.sprite = platform::ui::IconFactory::Get(platform::ui::Icon::Arrow);
   marker.raycastTarget = false;
   hud.mapPlayerPos = RefTo(&RectOf(marker.gameObject()));
 
   // Zoom on the right.
   auto& zoomTitle = ui::Text("ZoomTitle", &panel.transform(), ui::kRight, {-130, 360}, {200, 50},
-                             Localizator::GetLoc("Zoom"), 36, kLight);
+                             Localizator::GetLoc("Zoom"), 36, palette::kLight);
   zoomTitle.alignment = platform::ui::TextAnchor::MiddleCenter;
   auto& track = ui::Panel("MapZoom", &panel.transform(), ui::kRight, {-130, 20}, {40, 560}, {1, 1, 1, 0.18f});
   ui::Rounded(track, 18);
@@ -80,17 +76,17 @@ void BuildMap(Transform& canvas, UIManager& hud, const CityLayout& city) {
   fill.raycastTarget = false;
   slider.fillRect = RefTo(&RectOf(fill.gameObject()));
   auto& handleArea = ui::Rect("HandleArea", &track.transform(), ui::kStretch, {0, 0}, {0, 0});
-  auto& handle = ui::Panel("Handle", &handleArea.transform(), ui::kCenter, {0, 0}, {90, 90}, {1, 1, 1, 1});
+  auto& handle = ui::Panel("Handle", &handleArea.transform(), ui::kCenter, {0, 0}, {90, 90}, palette::kWhite);
   handle.sprite = platform::ui::Shapes::Circle(128);
   handle.raycastTarget = false;
   slider.handleRect = RefTo(&RectOf(handle.gameObject()));
   slider.SetValueWithoutNotify(UIManager::kMapZoom);
   hud.mapZSlider = RefTo(&slider);
 
-  IconButton("LocateButton", panel.transform(), ui::kBottomRight, {-130, 200}, 120, platform::ui::Icon::MapPin, kMarker,
-             OnHud(hud, [](UIManager& h) { h.LocatePlayerOnMap(); }));
+  IconButton("LocateButton", panel.transform(), ui::kBottomRight, {-130, 200}, 120, platform::ui::Icon::MapPin,
+             palette::kMapMarker, OnHud(hud, [](UIManager& h) { h.LocatePlayerOnMap(); }));
   CaptionButton("MapClose", panel.transform(), ui::kTopRight, {-150, -70}, {220, 90}, Localizator::GetLoc("Close"),
-                kLight, OnHud(hud, [](UIManager& h) { h.OpenMap(false); }));
+                palette::kLight, OnHud(hud, [](UIManager& h) { h.OpenMap(false); }));
   auto& hint = ui::Text("MapHint", &panel.transform(), ui::kBottom, {-140, 45}, {1200, 44},
                         Localizator::GetLoc("Map Hint"), 28, platform::ui::colors::kTextDim);
   hint.alignment = platform::ui::TextAnchor::MiddleCenter;
@@ -99,7 +95,7 @@ void BuildMap(Transform& canvas, UIManager& hud, const CityLayout& city) {
 }
 
 void BuildMiniMap(Transform& canvas, UIManager& hud, const CityLayout& city) {
-  auto& frame = ui::Panel("MiniMapFrame", &canvas, ui::kTopLeft, {185, -395}, {290, 290}, {0.05f, 0.07f, 0.1f, 0.7f});
+  auto& frame = ui::Panel("MiniMapFrame", &canvas, ui::kTopLeft, {185, -395}, {290, 290}, palette::Backing(0.7f));
   ui::Rounded(frame, 30);
   frame.gameObject().AddComponent<platform::ui::Button>().onClick.AddListener(
       OnHud(hud, [](UIManager& h) { h.OpenMap(true); }));
@@ -109,7 +105,7 @@ void BuildMiniMap(Transform& canvas, UIManager& hud, const CityLayout& city) {
   hud.miniMapRotAnchor = RefTo(&RectOf(rotation));
   auto& picture = Picture("MiniMap", rotation.transform(), city, UIManager::kMiniMapFactor);
   hud.miniMap = RefTo(&RectOf(picture.gameObject()));
-  auto& arrow = ui::Panel("MiniMapPlayer", &window.transform(), ui::kCenter, {0, 0}, {34, 34}, kMarker);
+  auto& arrow = ui::Panel("MiniMapPlayer", &window.transform(), ui::kCenter, {0, 0}, {34, 34}, palette::kMapMarker);
   arrow.sprite = platform::ui::IconFactory::Get(platform::ui::Icon::Arrow);
   arrow.raycastTarget = false;
   auto& label = ui::Text("MiniMapLabel", &frame.transform(), ui::kBottom, {0, 24}, {260, 34},

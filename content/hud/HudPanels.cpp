@@ -2,6 +2,7 @@
 // flash, the game-over banner, the pause panel and the tutorial pages.
 #include <string>
 
+#include "content/hud/HudPalette.h"
 #include "content/hud/HudParts.h"
 #include "content/ui/UiKit.h"
 #include "game/localisation/Localizator.h"
@@ -21,10 +22,6 @@ using game::localisation::Localizator;
 
 namespace {
 
-constexpr Vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};
-constexpr Vec4 kCard{0.08f, 0.10f, 0.14f, 0.94f};
-constexpr Vec4 kAccent{1.0f, 0.71f, 0.16f, 1};
-constexpr Vec4 kLight{0.85f, 0.88f, 0.95f, 1};
 constexpr int kTutorialPages = 6;
 // Walking, shooting, pickups, cars, the police, the phone.
 constexpr platform::ui::Icon kPageIcons[kTutorialPages] = {platform::ui::Icon::Arrow, platform::ui::Icon::Crosshair,
@@ -32,7 +29,7 @@ constexpr platform::ui::Icon kPageIcons[kTutorialPages] = {platform::ui::Icon::A
                                                            platform::ui::Icon::Fist,  platform::ui::Icon::Phone};
 
 platform::ui::Label& Title(Transform& parent, const std::string& name, const std::string& text, float y) {
-  auto& title = ui::Text(name, &parent, ui::kTop, {0, y}, {900, 90}, text, 64, kAccent);
+  auto& title = ui::Text(name, &parent, ui::kTop, {0, y}, {900, 90}, text, 64, palette::kAccent);
   title.alignment = platform::ui::TextAnchor::MiddleCenter;
   title.bold = true;
   return title;
@@ -41,7 +38,7 @@ platform::ui::Label& Title(Transform& parent, const std::string& name, const std
 }  // namespace
 
 void BuildMessages(Transform& canvas, game::ui::UIManager& hud, game::ui::HudEffects& effects) {
-  auto& flash = ui::Panel("HurtFlash", &canvas, ui::kStretch, {0, 0}, {0, 0}, {0.85f, 0.05f, 0.05f, 0.0f});
+  auto& flash = ui::Panel("HurtFlash", &canvas, ui::kStretch, {0, 0}, {0, 0}, palette::kHurtFlash);
   flash.raycastTarget = false;
   effects.hurtFlash = RefTo(&flash);
 
@@ -57,7 +54,7 @@ void BuildMessages(Transform& canvas, game::ui::UIManager& hud, game::ui::HudEff
   auto& banner = ui::Panel("GameOverBanner", &canvas, ui::kCenter, {0, 80}, {4000, 230}, {0, 0, 0, 0.72f});
   banner.raycastTarget = false;
   auto& text = ui::Text("GameOverText", &banner.transform(), ui::kStretch, {0, 0}, {0, 0},
-                        Localizator::GetLoc("Game Over"), 130, {0.95f, 0.15f, 0.12f, 1});
+                        Localizator::GetLoc("Game Over"), 130, palette::kGameOver);
   text.alignment = platform::ui::TextAnchor::MiddleCenter;
   text.bold = true;
   text.shadow = true;
@@ -66,14 +63,15 @@ void BuildMessages(Transform& canvas, game::ui::UIManager& hud, game::ui::HudEff
 }
 
 void BuildPausePanel(Transform& canvas, game::ui::UIManager& hud, game::ui::HudEffects& effects) {
-  auto& dim = ui::Panel("PausePanel", &canvas, ui::kStretch, {0, 0}, {0, 0}, kDim);
-  auto& card = ui::Panel("PauseCard", &dim.transform(), ui::kCenter, {0, 0}, {700, 560}, kCard);
+  auto& dim = ui::Panel("PausePanel", &canvas, ui::kStretch, {0, 0}, {0, 0}, palette::kDim);
+  auto& card = ui::Panel("PauseCard", &dim.transform(), ui::kCenter, {0, 0}, {700, 560}, palette::Card(0.94f));
   ui::Rounded(card, 36);
   Title(card.transform(), "PauseTitle", Localizator::GetLoc("Paused"), -80);
   CaptionButton("ResumeButton", card.transform(), ui::kCenter, {0, 20}, {460, 110}, Localizator::GetLoc("Resume"),
-                kAccent, OnHud(hud, [](game::ui::UIManager& h) { h.ResumeGame(); }));
+                palette::kAccent, OnHud(hud, [](game::ui::UIManager& h) { h.ResumeGame(); }));
   CaptionButton("MainMenuButton", card.transform(), ui::kCenter, {0, -130}, {460, 110},
-                Localizator::GetLoc("Main Menu"), kLight, OnHud(hud, [](game::ui::UIManager& h) { h.GoToMenu(); }));
+                Localizator::GetLoc("Main Menu"), palette::kLight,
+                OnHud(hud, [](game::ui::UIManager& h) { h.GoToMenu(); }));
   auto& hint = ui::Text("PauseHint", &card.transform(), ui::kBottom, {0, 45}, {640, 40},
                         Localizator::GetLoc("Pause Hint"), 28, platform::ui::colors::kTextDim);
   hint.alignment = platform::ui::TextAnchor::MiddleCenter;
@@ -82,8 +80,8 @@ void BuildPausePanel(Transform& canvas, game::ui::UIManager& hud, game::ui::HudE
 }
 
 void BuildTutorial(Transform& canvas, game::ui::UIManager& hud) {
-  auto& dim = ui::Panel("Tutorial", &canvas, ui::kStretch, {0, 0}, {0, 0}, kDim);
-  auto& card = ui::Panel("TutorialCard", &dim.transform(), ui::kCenter, {0, 0}, {1240, 760}, kCard);
+  auto& dim = ui::Panel("Tutorial", &canvas, ui::kStretch, {0, 0}, {0, 0}, palette::kDim);
+  auto& card = ui::Panel("TutorialCard", &dim.transform(), ui::kCenter, {0, 0}, {1240, 760}, palette::Card(0.94f));
   ui::Rounded(card, 36);
   Title(card.transform(), "TutorialTitle", Localizator::GetLoc("Tutorial"), -70);
 
@@ -94,12 +92,12 @@ void BuildTutorial(Transform& canvas, game::ui::UIManager& hud) {
     auto& touch = ui::Text("Touch", &page.transform(), ui::kTop, {0, -50}, {1100, 190},
                            Localizator::GetLoc("Tutorial" + n), 42);
     touch.alignment = platform::ui::TextAnchor::MiddleCenter;
-    auto& icon = ui::Panel("Icon", &page.transform(), ui::kCenter, {0, 10}, {110, 110}, kAccent);
+    auto& icon = ui::Panel("Icon", &page.transform(), ui::kCenter, {0, 10}, {110, 110}, palette::kAccent);
     icon.sprite = platform::ui::IconFactory::Get(kPageIcons[i - 1]);
     icon.raycastTarget = false;
     icon.preserveAspect = true;
     auto& keysTitle = ui::Text("KeysTitle", &page.transform(), ui::kBottom, {0, 110}, {1100, 44},
-                               Localizator::GetLoc("Tutorial Keys Title"), 30, kAccent);
+                               Localizator::GetLoc("Tutorial Keys Title"), 30, palette::kAccent);
     keysTitle.alignment = platform::ui::TextAnchor::MiddleCenter;
     keysTitle.bold = true;
     auto& keys = ui::Text("Keys", &page.transform(), ui::kBottom, {0, 40}, {1100, 90},
@@ -113,11 +111,12 @@ void BuildTutorial(Transform& canvas, game::ui::UIManager& hud) {
   }
 
   CaptionButton("TutorialPrevious", card.transform(), ui::kBottom, {-380, 80}, {300, 100},
-                Localizator::GetLoc("Previous"), kLight, OnHud(hud, [](game::ui::UIManager& h) { h.NavTutorial(-1); }));
+                Localizator::GetLoc("Previous"), palette::kLight,
+                OnHud(hud, [](game::ui::UIManager& h) { h.NavTutorial(-1); }));
   CaptionButton("TutorialNext", card.transform(), ui::kBottom, {380, 80}, {300, 100}, Localizator::GetLoc("Next"),
-                kLight, OnHud(hud, [](game::ui::UIManager& h) { h.NavTutorial(1); }));
+                palette::kLight, OnHud(hud, [](game::ui::UIManager& h) { h.NavTutorial(1); }));
   CaptionButton("TutorialClose", card.transform(), ui::kBottom, {0, 80}, {300, 100}, Localizator::GetLoc("Got It"),
-                kAccent, OnHud(hud, [](game::ui::UIManager& h) { h.ShowTutorial(false); }));
+                palette::kAccent, OnHud(hud, [](game::ui::UIManager& h) { h.ShowTutorial(false); }));
   dim.gameObject().SetActive(false);
   hud.Tutorial = RefTo(&dim.gameObject());
 }

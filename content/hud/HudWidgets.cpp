@@ -1,4 +1,5 @@
 // Button builders shared by the heads-up display's parts.
+#include "content/hud/HudPalette.h"
 #include "content/hud/HudParts.h"
 #include "content/ui/UiKit.h"
 #include "game/ui/UIManager.h"
@@ -21,7 +22,7 @@ std::function<void()> OnHud(game::ui::UIManager& hud, std::function<void(game::u
 platform::ui::Button& IconButton(const std::string& name, core::Transform& parent, const ui::Anchors& anchors,
                                  Vec2 position, float size, platform::ui::Icon icon, Vec4 tint,
                                  std::function<void()> onClick) {
-  auto& disc = ui::Panel(name, &parent, anchors, position, {size, size}, {0.05f, 0.07f, 0.1f, 0.6f});
+  auto& disc = ui::Panel(name, &parent, anchors, position, {size, size}, palette::Backing(0.6f));
   disc.sprite = platform::ui::Shapes::Circle(256);
   auto& glyph = ui::Panel(name + "Icon", &disc.transform(), ui::kStretch, {0, 0}, {-size * 0.45f, -size * 0.45f}, tint);
   glyph.sprite = platform::ui::IconFactory::Get(icon);

@@ -145,7 +145,7 @@ TEST_F(CameraControlTest, SpeedPullsTheCameraBackAtMostTwoMetres) {
 }
 
 TEST_F(CameraControlTest, OnTheGroundItSettlesBehindTheHeadingAndFullXInputOrbitsToTheSide) {
-  Ground();
+  Plane();
   vh::VehicleBody& car = LayeredCar({.yawDegrees = 90.0f});
   CameraControl& cc = Rig();
   cc.SetTarget(&car.transform());
@@ -207,7 +207,7 @@ TEST_F(CameraControlTest, TheViewUpLeansToTheSurfaceWithinSixtyDegreesUnlessItSt
 }
 
 TEST_F(CameraControlTest, BackedAgainstAWallTheCameraStaysInFrontOfIt) {
-  Ground();
+  Plane();
   vh::VehicleBody& car = LayeredCar();
   GameObject& wall = GameObject::Create("Wall");
   wall.transform().SetPosition({0.0f, 3.0f, -4.0f});
@@ -230,7 +230,7 @@ TEST_F(CameraControlTest, BackedAgainstAWallTheCameraStaysInFrontOfIt) {
 }
 
 TEST_F(CameraControlTest, BoostWidensTheViewAndShakesItThenItSettlesBack) {
-  Ground();
+  Plane();
   vh::VehicleBody& car = LayeredCar({.canBoost = true});
   CameraControl& cc = Rig();
   cc.SetTarget(&car.transform());
@@ -259,7 +259,7 @@ TEST_F(CameraControlTest, BoostWidensTheViewAndShakesItThenItSettlesBack) {
 }
 
 TEST_F(CameraControlTest, ADriftRollsTheTiltNodeAgainstTheTurnAndItLevelsAfter) {
-  Ground();
+  Plane();
   vh::VehicleBody& car = LayeredCar();
   auto& drift = *car.GetComponent<vh::DriftMonitor>();
   CameraControl& cc = Rig();

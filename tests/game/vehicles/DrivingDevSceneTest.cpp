@@ -23,7 +23,7 @@ TEST_F(DrivingDevSceneTest, TheCarDrivesByTiltAndPedalAndTheChaseRigFollows) {
   PhysicsSeconds(3.0f);
   auto* body = car->GetComponent<vh::VehicleBody>();
   EXPECT_GT(body->speed(), 5.0f);
-  EXPECT_GT(Heading(*body), 20.0f);
+  EXPECT_GT(Yaw(*body), 20.0f);
   // Behind the car within its distance plus the pull-back, above it.
   const Vec3 offset = rig->transform().position() - car->transform().position();
   EXPECT_LT(glm::dot(offset, car->transform().forward()), -3.0f);

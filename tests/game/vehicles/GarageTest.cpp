@@ -25,7 +25,7 @@ class GarageTest : public DriveTest {
   // and 3 (position 2 left empty), and the garage volume at z = 20.
   void BuildScene() {
     engine().System<ph::PhysicsWorld>();
-    Ground();
+    Plane();
     const platform::core::Template& one = engine().AddTemplate(
         "Car One", []() -> GameObject& { return vh::BuildTestCar({.name = "Car One", .visuals = false, .id = 1}); });
     const platform::core::Template& three = engine().AddTemplate("Car Three", []() -> GameObject& {

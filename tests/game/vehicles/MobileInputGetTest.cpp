@@ -15,7 +15,7 @@ using platform::input::KeyCode;
 class MobileInputGetTest : public DriveTest {
  protected:
   MobileInputGetTest() {
-    Ground();
+    Plane();
     Pad();
     car = &Car();
     input = &car->gameObject().AddComponent<MobileInputGet>();
@@ -104,12 +104,12 @@ TEST_F(MobileInputGetTest, HeldTiltAndPedalTurnTheCarRight) {
   In().KeyDown(KeyCode::W);
   PhysicsSeconds(3.0f);
   EXPECT_GT(car->speed(), 5.0f);
-  EXPECT_GT(Heading(*car), 30.0f);
+  EXPECT_GT(Yaw(*car), 30.0f);
   // Tilting the other way turns it back to the left.
   Tilt({-0.3f, 0.0f, 0.0f});
-  const float before = Heading(*car);
+  const float before = Yaw(*car);
   PhysicsSeconds(1.5f);
-  EXPECT_LT(Heading(*car), before - 10.0f);
+  EXPECT_LT(Yaw(*car), before - 10.0f);
 }
 
 TEST_F(MobileInputGetTest, SwitchedOffTheVehicleKeepsTheLastInputs) {
@@ -159,7 +159,7 @@ TEST_F(MobileInputGetTest, TheDriverFigureIsShownHiddenAndAnimatedByThePad) {
 using MobileInputGetBareTest = DriveTest;
 
 TEST_F(MobileInputGetBareTest, WithoutAPadOrADriverNothingHappens) {
-  Ground();
+  Plane();
   vh::VehicleBody& car = Car();
   auto& input = car.gameObject().AddComponent<MobileInputGet>();
   In().SetAcceleration({0.3f, 0.0f, -1.0f});
@@ -174,7 +174,7 @@ TEST_F(MobileInputGetBareTest, WithoutAPadOrADriverNothingHappens) {
 }
 
 TEST_F(MobileInputGetBareTest, AVehicleAtRestStartsSwitchedOffAndFeedsFromTheStepAfterEntering) {
-  Ground();
+  Plane();
   Pad();
   vh::VehicleBody& car = Car();
   auto& input = car.gameObject().AddComponent<MobileInputGet>();
@@ -194,7 +194,7 @@ TEST_F(MobileInputGetBareTest, AVehicleAtRestStartsSwitchedOffAndFeedsFromTheSte
 }
 
 TEST_F(MobileInputGetBareTest, APadHiddenWithTheDrivingControlsIsStillFound) {
-  Ground();
+  Plane();
   vh::DrivePad& pad = Pad();
   pad.transform().root().gameObject().SetActive(false);  // the walking player's controls are up
   vh::VehicleBody& car = Car();

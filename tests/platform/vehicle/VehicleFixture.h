@@ -2,6 +2,7 @@
 // Shared set-up for the vehicle tests: a TestWorld with a ground (an endless
 // plane or a road-like triangle mesh), the package's test car, and helpers
 // that run whole physics steps and read the car's pose.
+#include <cmath>
 #include <vector>
 
 #include "platform/core/GameObject.h"
