@@ -52,4 +52,28 @@ void BM_Localize(benchmark::State& state) {
 }
 BENCHMARK(BM_Localize);
 
+// Bracketed-key replacement over a long text of `range(0)` keys: the time
+// per key must stay flat as the text grows (the reported complexity is
+// linear). `range(1)` = 1 puts one invalid UTF-8 byte at the start, which
+// sends the search down the tolerant path.
+void BM_LocalizeLongText(benchmark::State& state) {
+  auto engine = MakeEngine();
+  game::localisation::LanguageSelector::Instance().language = game::localisation::LanguageSelector::English;
+  Localizator::Init();
+  std::string text = state.range(1) ? "\xff" : "";
+  for (int64_t i = 0; i < state.range(0); ++i) text += "[SOLD] ab ";
+  for (auto _ : state) benchmark::DoNotOptimize(Localizator::Localize(text));
+  state.SetComplexityN(state.range(0));
+  state.counters["keys"] = static_cast<double>(state.range(0));
+  Localizator::Forget();
+}
+BENCHMARK(BM_LocalizeLongText)
+    ->ArgsProduct({{5000, 20000, 80000, 320000}, {0}})
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LocalizeLongText)
+    ->ArgsProduct({{5000, 20000, 80000, 320000}, {1}})
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -21,21 +21,35 @@ std::string PcreMessage(int code) {
 bool IsUtf8Continuation(unsigned char c) {
   return (c & 0xC0) == 0x80;
 }
+
+bool IsUtfError(int rc) {
+  return rc <= PCRE2_ERROR_UTF8_ERR1 && rc >= PCRE2_ERROR_UTF8_ERR21;
+}
 }  // namespace
 
+// Two compiled forms of one pattern. `code` expects valid UTF-8 and is run
+// with PCRE2_NO_UTF_CHECK once a subject has been validated, so a search
+// over a long subject does not re-check the rest of it at every match (that
+// made Matches quadratic). `tolerant` accepts invalid UTF-8 (such bytes never
+// match) and serves subjects that failed validation; PCRE2 re-checks for it
+// on every call unless it runs JIT-compiled (the JIT handles invalid UTF-8
+// itself). Both are JIT-compiled where the JIT exists. Without unicode there
+// is only `code`, a byte pattern.
 struct Regex::Impl {
   pcre2_code* code = nullptr;
+  pcre2_code* tolerant = nullptr;
   pcre2_match_context* context = nullptr;
   bool unicode = false;
   ~Impl() {
     pcre2_match_context_free(context);
+    pcre2_code_free(tolerant);
     pcre2_code_free(code);
   }
 };
 
 Regex::Regex(std::string_view pattern, RegexOptions options) : impl_(std::make_unique<Impl>()), pattern_(pattern) {
   uint32_t flags = 0;
-  if (options.unicode) flags |= PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF;
+  if (options.unicode) flags |= PCRE2_UTF | PCRE2_UCP;
   if (options.caseless) flags |= PCRE2_CASELESS;
   if (options.multiline) flags |= PCRE2_MULTILINE;
   impl_->unicode = options.unicode;
@@ -47,6 +61,12 @@ Regex::Regex(std::string_view pattern, RegexOptions options) : impl_(std::make_u
     error_ = PcreMessage(errorCode) + " at offset " + std::to_string(errorOffset);
     core::Log::Line("Regex: cannot compile '" + pattern_ + "': " + error_);
     return;
+  }
+  pcre2_jit_compile(impl_->code, PCRE2_JIT_COMPLETE);  // best effort: the interpreter serves without it
+  if (options.unicode) {
+    impl_->tolerant = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
+                                    flags | PCRE2_MATCH_INVALID_UTF, &errorCode, &errorOffset, nullptr);
+    if (impl_->tolerant) pcre2_jit_compile(impl_->tolerant, PCRE2_JIT_COMPLETE);  // best effort
   }
   impl_->context = pcre2_match_context_create(nullptr);
   pcre2_set_match_limit(impl_->context, kMatchLimit);
@@ -62,12 +82,29 @@ bool Regex::ok() const {
 }
 
 std::optional<RegexMatch> Regex::SearchAt(std::string_view subject, size_t start, bool notEmptyAtStart,
-                                          bool* failed) const {
+                                          SubjectCheck* check, bool* failed) const {
   if (failed) *failed = false;
   if (!ok() || start > subject.size()) return std::nullopt;
-  pcre2_match_data* data = pcre2_match_data_create_from_pattern(impl_->code, nullptr);
+  const pcre2_code* code = impl_->code;
   uint32_t flags = notEmptyAtStart ? (PCRE2_NOTEMPTY_ATSTART | PCRE2_ANCHORED) : 0;
-  int rc = pcre2_match(impl_->code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), start, flags, data,
+  if (impl_->unicode) {
+    if (*check == SubjectCheck::kUnchecked) {
+      // Validated once, whole: a start offset inside the subject would make
+      // PCRE2 check only from there on.
+      pcre2_match_data* probe = pcre2_match_data_create(1, nullptr);
+      int rc = pcre2_match(impl_->code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0, PCRE2_ANCHORED,
+                           probe, impl_->context);
+      pcre2_match_data_free(probe);
+      *check = IsUtfError(rc) ? SubjectCheck::kInvalid : SubjectCheck::kValid;
+      if (*check == SubjectCheck::kInvalid && !impl_->tolerant) return std::nullopt;
+    }
+    if (*check == SubjectCheck::kValid)
+      flags |= PCRE2_NO_UTF_CHECK;
+    else
+      code = impl_->tolerant;
+  }
+  pcre2_match_data* data = pcre2_match_data_create_from_pattern(code, nullptr);
+  int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), start, flags, data,
                        impl_->context);
   std::optional<RegexMatch> out;
   if (rc > 0) {
@@ -96,16 +133,18 @@ std::optional<RegexMatch> Regex::SearchAt(std::string_view subject, size_t start
 }
 
 std::optional<RegexMatch> Regex::Search(std::string_view subject, size_t start) const {
-  return SearchAt(subject, start, false, nullptr);
+  SubjectCheck check = SubjectCheck::kUnchecked;
+  return SearchAt(subject, start, false, &check, nullptr);
 }
 
 std::vector<RegexMatch> Regex::Matches(std::string_view subject) const {
   std::vector<RegexMatch> all;
   size_t start = 0;
   bool afterEmpty = false;
+  SubjectCheck check = SubjectCheck::kUnchecked;
   while (start <= subject.size()) {
     bool failed = false;
-    std::optional<RegexMatch> m = SearchAt(subject, start, afterEmpty, &failed);
+    std::optional<RegexMatch> m = SearchAt(subject, start, afterEmpty, &check, &failed);
     if (failed) break;
     if (!m) {
       if (!afterEmpty) break;
@@ -123,4 +162,4 @@ std::vector<RegexMatch> Regex::Matches(std::string_view subject) const {
   return all;
 }
 
-}  // namespace platform::xml
+}  // namespace

@@ -50,7 +50,10 @@ class Regex {
 
  private:
   struct Impl;
-  std::optional<RegexMatch> SearchAt(std::string_view subject, size_t start, bool notEmptyAtStart, bool* failed) const;
+  // Whether the subject of a search series has been found valid UTF-8.
+  enum class SubjectCheck { kUnchecked, kValid, kInvalid };
+  std::optional<RegexMatch> SearchAt(std::string_view subject, size_t start, bool notEmptyAtStart, SubjectCheck* check,
+                                     bool* failed) const;
   std::unique_ptr<Impl> impl_;
   std::string pattern_;
   std::string error_;

@@ -76,6 +76,27 @@ TEST(Regex, InvalidUtf8InTheSubjectDoesNotStopTheSearch) {
             (std::vector<std::string>{"ab", "cd"}));
 }
 
+// A subject is validated once per search series; valid and invalid subjects
+// take different compiled forms, which must find the same keys wherever the
+// bad bytes stand (before, between or after the matches, or inside a key).
+TEST(Regex, ValidAndInvalidSubjectsFindTheSameBracketedKeys) {
+  Regex re(R"((?<=\[)[\w\s]*+(?=\]))");
+  struct Case {
+    std::string subject;
+    std::vector<std::string> keys;
+  };
+  const std::vector<Case> cases = {
+      {"[a] [价格] [b c]", {"a", "价格", "b c"}},      {"\xff[a] [价格] [b c]", {"a", "价格", "b c"}},
+      {"[a] \xc3 [价格] [b c]", {"a", "价格", "b c"}}, {"[a] [价格] [b c]\xe4\xbb", {"a", "价格", "b c"}},
+      {"[a] [价\xfe格] [b c]", {"a", "b c"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Texts(re, c.subject), c.keys) << c.subject;
+  // A search from an offset past a bad byte still sees the whole subject.
+  auto m = re.Search("\xff[x] [y]", 4);
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->text, "y");
+}
+
 TEST(Regex, ABadPatternMatchesNothingAndSaysWhy) {
   platform::core::LogCapture log;
   Regex re("(?<=[a-z]+)x(");

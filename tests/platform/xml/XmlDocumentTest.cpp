@@ -119,4 +119,44 @@ TEST(XmlDepthScan, TagsHiddenInCommentsCdataAndAttributesDoNotCount) {
   EXPECT_EQ(dt.maxDepth, 2);
 }
 
+// The doctype is read by the XML grammar: literals, comments, processing
+// instructions and markup declarations inside it hide their characters, and
+// anything outside that grammar ends it, so no doctype can swallow the
+// elements after it.
+TEST(XmlDepthScan, NoDoctypeHidesTheElementsAfterIt) {
+  struct Case {
+    std::string doctype;
+    bool wellFormed;  // whether the doctype itself follows the grammar
+  };
+  const std::vector<Case> cases = {
+      {"<!DOCTYPE<?\"?>>", false},
+      {"<!DOCTYPE r [<?pi \"?>]>", true},
+      {"<!DOCTYPE r [<?pi ' <a> ?>]>", true},
+      {"<!DOCTYPE r SYSTEM \"a>b.dtd\">", true},
+      {"<!DOCTYPE r PUBLIC 'p' \"s\" [<!ENTITY e \"<x>]>\">]>", true},
+      {"<!DOCTYPE r [<!ATTLIST r a CDATA '>'><!-- \" -->]>", true},
+      {"<!DOCTYPE r [\"]>", false},
+      {"<!DOCTYPE r [<!ENTITY e \"unclosed>]>", false},
+      {"<!DOCTYPE r [<a>]>", false},
+      {"<!DOCTYPE r \"unclosed", false},
+      {"<!DOCTYPE r [<!-- unclosed ]>", false},
+  };
+  for (const Case& c : cases) {
+    auto shallow = platform::xml::ScanXmlDepth(c.doctype + "<y><b/></y>", 64);
+    EXPECT_FALSE(shallow.exceeded) << c.doctype;
+    if (c.wellFormed) EXPECT_EQ(shallow.maxDepth, 2) << c.doctype;
+    auto deep = platform::xml::ScanXmlDepth(c.doctype + Nested(100), 64);
+    EXPECT_TRUE(deep.exceeded) << c.doctype;
+  }
+  // Unclosed openers by the thousand cost one pass each kind, not one each.
+  std::string unclosed;
+  for (int i = 0; i < 20000; ++i) unclosed += "<!--<?<![CDATA[";
+  EXPECT_TRUE(platform::xml::ScanXmlDepth(unclosed + std::string(1 << 20, ' ') + Nested(100), 64).exceeded);
+  // The 26 bytes found by fuzzing, then a million levels: refused by the
+  // scan, before any tree is built.
+  XmlDocument doc;
+  EXPECT_FALSE(doc.Load("<!DOCTYPE<?\"?>><y><\xff/></y>" + Nested(1000000)));
+  EXPECT_NE(doc.error().find("deeper than 64"), std::string::npos) << doc.error();
+}
+
 }  // namespace
