@@ -31,7 +31,7 @@ struct Design {
   float accel;          // m/s^2 of drive force per kg in first gear
   float topSpeed;       // m/s
   bool boost;
-  float grip;
+  float grip;           // each wheel's VehicleWheel::grip
   platform::Vec3 seat;  // the driver's place, relative to the body's top centre
   bool standing;        // the rider stands (board) instead of sitting
   Outline outline;

@@ -8,6 +8,8 @@
 // OrderCar, which is also the garage's list.
 #include <vector>
 
+#include "platform/core/Math.h"
+
 namespace platform::core {
 class Engine;
 class Template;
@@ -27,7 +29,10 @@ void RegisterOrderCarTemplates(platform::core::Engine& engine);
 const platform::core::Template* OrderCarTemplate(OrderCar car);
 // The template name of one order car.
 const char* OrderCarTemplateName(OrderCar car);
-// Hands the nine templates to the world director's order fields.
+// The body colour of one order car (the phone's picture is tinted with it).
+platform::Vec4 OrderCarPaint(OrderCar car);
+// Hands the nine templates to the world director's order fields (by the
+// table in OrderCatalog.h).
 void HandOrderTemplates(game::world::GameManager& gm);
 
 }  // namespace content::cars

@@ -1,15 +1,13 @@
 #pragma once
-// Side-view pictures of the eight cars the phone orders, drawn from rounded
-// boxes and circles: a body picture (white, tinted by the card) and a wheel
-// picture (white, drawn dark over it), both 256 x 128 pixels. Built once per
-// run and shared.
+// Side-view pictures of the cars the phone orders, drawn from rounded boxes
+// and circles: a body picture (white, tinted by the card with the car's own
+// paint) and a wheel picture (white, drawn dark over it), both 256 x 128
+// pixels. Each is built on first use and shared for the rest of the run.
+#include "content/cars/OrderCars.h"
 #include "platform/core/Image.h"
 #include "platform/core/Math.h"
 
 namespace content::phone {
-
-enum class CarKind { Drifty, Lambo, Rampy, Buggati, Kart, Quad, Skate, Delorean };
-inline constexpr int kCarKindCount = 8;
 
 struct CarPicture {
   platform::core::ImagePtr body;
@@ -17,6 +15,6 @@ struct CarPicture {
   platform::Vec4 color{1.0f};  // the body's paint
 };
 
-const CarPicture& PictureOf(CarKind kind);
+const CarPicture& PictureOf(cars::OrderCar car);
 
 }  // namespace content::phone

@@ -1,6 +1,7 @@
 // The phone panel inside the HUD canvas: a handset with a home screen of
 // three apps (cars, gun shop, coins) and the three app screens, wired to the
 // phone's operations (IDude). The panel starts hidden; the HUD shows it.
+#include "content/cars/OrderCatalog.h"
 #include "content/phone/CarPictures.h"
 #include "content/scenes/CityParts.h"
 #include "content/ui/UiKit.h"
@@ -19,6 +20,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace content {
 
@@ -121,35 +123,22 @@ void Home(Transform& display, const Ref<IDude>& phone) {
 
 // ---- cars ----
 
-struct CarButton {
-  const char* key;
-  phone::CarKind kind;
-  void (IDude::*order)();
-};
-
 GameObject& CarApp(Transform& display, const Ref<IDude>& phone) {
   Transform& app =
       AppScreen("CarApp", display, L("Phone Cars"), On(phone, [](IDude& p) { p.Click_OpenCarApp(false); }));
   Caption("Hint", app, ui::kTop, {0, -130}, {620, 50}, L("Phone Car Hint"), 28, kDim);
-  const std::array<CarButton, 8> cars{{
-      {"Phone Car Drifty", phone::CarKind::Drifty, &IDude::Click_OrderDrifty},
-      {"Phone Car Lambo", phone::CarKind::Lambo, &IDude::Click_OrderLambo},
-      {"Phone Car Rampy", phone::CarKind::Rampy, &IDude::Click_OrderRampy},
-      {"Phone Car Buggati", phone::CarKind::Buggati, &IDude::Click_OrderBuggati},
-      {"Phone Car Kart", phone::CarKind::Kart, &IDude::Click_OrderKart},
-      {"Phone Car Quad", phone::CarKind::Quad, &IDude::Click_OrderQuad},
-      {"Phone Car Skate", phone::CarKind::Skate, &IDude::Click_OrderSkateBoard},
-      {"Phone Car Delorean", phone::CarKind::Delorean, &IDude::Click_OrderDelorean},
-  }};
-  for (size_t i = 0; i < cars.size(); ++i) {
-    const CarButton& car = cars[i];
+  std::vector<const cars::OrderCatalogEntry*> onPhone;
+  for (const cars::OrderCatalogEntry& entry : cars::OrderCatalog())
+    if (entry.phoneKey) onPhone.push_back(&entry);
+  for (size_t i = 0; i < onPhone.size(); ++i) {
+    const cars::OrderCatalogEntry& car = *onPhone[i];
     const float x = i % 2 == 0 ? -160.0f : 160.0f;
     const float y = 190.0f - 160.0f * static_cast<float>(i / 2);
-    auto& card = ui::Panel(std::string("Car ") + car.key, &app, ui::kCenter, {x, y}, {300, 145}, kCard);
+    auto& card = ui::Panel(std::string("Car ") + car.phoneKey, &app, ui::kCenter, {x, y}, {300, 145}, kCard);
     ui::Rounded(card, 22);
     auto order = car.order;
     Pressable(card, On(phone, [order](IDude& p) { (p.*order)(); }));
-    const phone::CarPicture& picture = phone::PictureOf(car.kind);
+    const phone::CarPicture& picture = phone::PictureOf(car.car);
     for (auto [sprite, tint] :
          {std::pair{picture.body, picture.color}, std::pair{picture.wheels, Vec4(0.08f, 0.08f, 0.1f, 1)}}) {
       auto& img = ui::Panel("Picture", &card.transform(), ui::kTop, {0, -50}, {200, 96}, tint);
@@ -157,7 +146,7 @@ GameObject& CarApp(Transform& display, const Ref<IDude>& phone) {
       img.preserveAspect = true;
       img.raycastTarget = false;
     }
-    Caption("Name", card.transform(), ui::kBottom, {0, 24}, {290, 44}, L(car.key), 30);
+    Caption("Name", card.transform(), ui::kBottom, {0, 24}, {290, 44}, L(car.phoneKey), 30);
   }
   return app.gameObject();
 }

@@ -166,16 +166,7 @@ Weapon& BuildHand(Transform& arms) {
   auto& impact = GameObject::Create("Impact", model);
   impact.transform().SetLocalPosition(Vec3(0, 0, 0.12f));
   w.fakeGrenade = RefTo(&impact.transform());
-  w.type = game::player::Hand;
-  // Never empty: two loads of 6 leave 88 in reserve and a blow uses none.
-  w.ammo = 100;
-  w.magSize = 6;
-  w.timeGap = 0.5f;
-  w.gunDamage = 15;
-  w.damageForce = 60;
-  w.range = 2;
-  w.recoil = 0.0f;
-  w.shootFOV = 62.0f;
+  ApplyStats(kHandStats, w);
   w.bang = Sounds().punch;
   return w;
 }
@@ -189,15 +180,7 @@ Weapon& BuildPistol(Transform& arms) {
   Part(*model, "Handle", MeshBuilder::Box(Vec3(0.035f, 0.1f, 0.05f)), Metal(), Vec3(0, -0.04f, -0.02f),
        Vec3(-12, 0, 0));
   GunEffects(w, *model, Vec3(0, 0.02f, 0.16f), Vec3(0.03f, 0.03f, 0.04f));
-  w.type = game::player::Pistol;
-  w.magSize = 12;
-  w.ammo = 72;
-  w.timeGap = 0.3f;
-  w.gunDamage = 25;
-  w.damageForce = 80;
-  w.range = 80;
-  w.recoil = 2.0f;
-  w.shootFOV = 64.0f;
+  ApplyStats(kPistolStats, w);
   w.bang = Sounds().pistol;
   w.reload = Sounds().reload;
   return w;
@@ -215,15 +198,7 @@ Weapon& BuildRifle(Transform& arms, const RifleLook& look) {
        Vec3(15, 0, 0));
   Barrel(*model, 0.012f, look.barrelLength, Vec3(0, 0.035f, 0.15f), Metal());
   GunEffects(w, *model, Vec3(0, 0.035f, 0.15f + look.barrelLength + 0.03f), Vec3(0.035f, 0.04f, 0.02f));
-  w.type = game::player::Rifle;
-  w.magSize = look.magSize;
-  w.ammo = look.ammo;
-  w.timeGap = look.timeGap;
-  w.gunDamage = look.gunDamage;
-  w.damageForce = 120;
-  w.range = look.range;
-  w.recoil = look.recoil;
-  w.shootFOV = look.shootFOV;
+  ApplyStats(look.stats, w);
   w.bang = Sounds().rifle;
   w.reload = Sounds().reload;
   return w;
@@ -239,15 +214,7 @@ Weapon& BuildShotgun(Transform& arms) {
   Part(*model, "Pump", MeshBuilder::Box(Vec3(0.045f, 0.04f, 0.12f)), Wood(), Vec3(0, 0.0f, 0.2f));
   Barrel(*model, 0.016f, 0.42f, Vec3(0, 0.035f, 0.1f), Metal());
   GunEffects(w, *model, Vec3(0, 0.035f, 0.56f), Vec3(0.035f, 0.03f, 0.0f));
-  w.type = game::player::ShotGun;
-  w.magSize = 6;
-  w.ammo = 30;
-  w.timeGap = 0.9f;
-  w.gunDamage = 60;
-  w.damageForce = 300;
-  w.range = 35;
-  w.recoil = 6.0f;
-  w.shootFOV = 72.0f;
+  ApplyStats(kShotgunStats, w);
   w.bang = Sounds().shotgun;
   w.reload = Sounds().reload;
   return w;
@@ -265,16 +232,7 @@ Weapon& BuildGrenade(Transform& arms) {
       Part(*model, "FakeGrenade", MeshBuilder::Sphere(0.045f, 12, 8), GrenadeSkin(), Vec3(0, 0.01f, 0.01f));
   Part(held, "Lever", MeshBuilder::Box(Vec3(0.012f, 0.05f, 0.02f)), Metal(), Vec3(0.03f, 0.03f, 0));
   w.fakeGrenade = RefTo(&held);
-  w.type = game::player::Grenade;
-  // The count is the stored one, taken on the first frame; one in the hand.
-  w.ammo = 0;
-  w.magSize = 1;
-  w.timeGap = 1.0f;
-  w.range = 5;
-  w.throwPow = 12;
-  w.explosionDelay = 2.5f;
-  w.recoil = 0.0f;
-  w.shootFOV = 60.0f;
+  ApplyStats(kGrenadeStats, w);
   return w;
 }
 
@@ -284,33 +242,12 @@ Loadout BuildLoadout(Transform& camera) {
   out.arms = &BuildArmRig(camera);
   Transform& arms = *out.arms;
   const RifleLook assault{.name = "AssaultRifle"};
-  const RifleLook carbine{.name = "Carbine",
-                          .magSize = 20,
-                          .ammo = 100,
-                          .timeGap = 0.14f,
-                          .gunDamage = 24,
-                          .recoil = 1.5f,
-                          .barrelLength = 0.32f,
-                          .color = Vec4(0.3f, 0.28f, 0.2f, 1)};
-  const RifleLook marksman{.name = "MarksmanRifle",
-                           .magSize = 5,
-                           .ammo = 30,
-                           .timeGap = 1.2f,
-                           .gunDamage = 100,
-                           .recoil = 5.0f,
-                           .shootFOV = 50.0f,
-                           .range = 250,
-                           .barrelLength = 0.6f,
-                           .color = Vec4(0.2f, 0.24f, 0.2f, 1)};
-  const RifleLook battle{.name = "BattleRifle",
-                         .magSize = 25,
-                         .ammo = 125,
-                         .timeGap = 0.12f,
-                         .gunDamage = 32,
-                         .recoil = 2.2f,
-                         .range = 150,
-                         .barrelLength = 0.5f,
-                         .color = Vec4(0.35f, 0.33f, 0.3f, 1)};
+  const RifleLook carbine{
+      .name = "Carbine", .barrelLength = 0.32f, .color = Vec4(0.3f, 0.28f, 0.2f, 1), .stats = kCarbineStats};
+  const RifleLook marksman{
+      .name = "MarksmanRifle", .barrelLength = 0.6f, .color = Vec4(0.2f, 0.24f, 0.2f, 1), .stats = kMarksmanRifleStats};
+  const RifleLook battle{
+      .name = "BattleRifle", .barrelLength = 0.5f, .color = Vec4(0.35f, 0.33f, 0.3f, 1), .stats = kBattleRifleStats};
   Weapon* slots[] = {
       &BuildHand(arms),           &BuildPistol(arms),  &BuildRifle(arms, assault),  &BuildGrenade(arms),
       &BuildRifle(arms, carbine), &BuildShotgun(arms), &BuildRifle(arms, marksman), &BuildRifle(arms, battle)};

@@ -22,8 +22,8 @@
 //            (clip 0.9).
 // Events sit before their clip's end, never on it: a state leaves at its
 // clip end within a small tolerance, which could skip an event keyed there.
+#include "content/weapons/WeaponStats.h"
 #include "platform/core/Math.h"
-
 #include "platform/core/Ref.h"
 
 #include <string>
@@ -39,18 +39,13 @@ class Weapon;
 
 namespace content::weapons {
 
-// The values a rifle differs by (the city's shop sells several).
+// What a rifle differs by (the city's shop sells several): its look and
+// its row of values.
 struct RifleLook {
   std::string name = "Rifle";
-  int magSize = 30;
-  int ammo = 120;
-  float timeGap = 0.1f;
-  int gunDamage = 20;
-  float recoil = 1.0f;
-  float shootFOV = 66.0f;
-  int range = 120;
   float barrelLength = 0.45f;
   platform::Vec4 color{0.12f, 0.12f, 0.13f, 1.0f};
+  WeaponStats stats = kAssaultRifleStats;
 };
 
 // The arm rig: an empty object "Arms" under `camera` at the camera's pose.

@@ -1,9 +1,12 @@
 // The cars part of the real city scene: what it hands the world director and
 // the HUD manager, and a parked city car entered, driven from the keyboard
 // feed of the driving pad, boosted, looked back from and left.
+#include <set>
+
 #include "content/Content.h"
 #include "content/cars/LookBackHold.h"
 #include "content/cars/OrderCars.h"
+#include "content/cars/OrderCatalog.h"
 #include "content/scenes/CityParts.h"
 #include "content/traffic/Traffic.h"
 #include "game/localisation/Localizator.h"
@@ -17,6 +20,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/physics/Collider.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/vehicle/AutoDriver.h"
 #include "platform/vehicle/DrivePad.h"
@@ -61,6 +65,28 @@ class CityCarsTest : public testing_support::TestWorld {
   GameManager* gm = nullptr;
   game::ui::UIManager* hud = nullptr;
 };
+
+// The order table names each car once, and the phone's card for a car shows
+// that car's own paint (the card once showed a yellow car for a green one).
+TEST_F(CityCarsTest, EveryPhoneCardShowsTheCarItOrdersInItsOwnPaint) {
+  Open();
+  std::set<content::cars::OrderCar> seen;
+  for (const content::cars::OrderCatalogEntry& entry : content::cars::OrderCatalog()) {
+    EXPECT_TRUE(seen.insert(entry.car).second) << static_cast<int>(entry.car);
+    if (!entry.phoneKey) continue;
+    const std::string card = std::string("Car ") + entry.phoneKey;
+    ui::Image* picture = nullptr;  // the body picture: the card's first "Picture"
+    for (auto* image : engine().FindObjectsOfType<ui::Image>(true)) {
+      Transform* parent = image->transform().parent();
+      if (!picture && image->gameObject().name() == "Picture" && parent && parent->gameObject().name() == card)
+        picture = image;
+    }
+    ASSERT_NE(picture, nullptr) << card;
+    for (int c = 0; c < 4; ++c)
+      EXPECT_FLOAT_EQ(picture->color[c], content::cars::OrderCarPaint(entry.car)[c]) << entry.phoneKey << " " << c;
+  }
+  EXPECT_EQ(seen.size(), static_cast<size_t>(content::cars::kOrderCarCount));
+}
 
 TEST_F(CityCarsTest, TheCityHandsOverTheOrderCarsTheRigAndTheGarage) {
   Open();

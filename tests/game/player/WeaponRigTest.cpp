@@ -39,7 +39,9 @@ TEST_F(WeaponRigTest, EveryKindLoadsTwiceOnItsFirstSelection) {
     WeaponType type;
     std::string counter;
   };
-  cw::RifleLook marksman{.name = "Marksman", .magSize = 5, .ammo = 20};
+  cw::RifleLook marksman{.name = "Marksman"};
+  marksman.stats.magSize = 5;
+  marksman.stats.ammo = 20;
   Row rows[] = {
       {&Build(cw::BuildPistol(*arms)), Pistol, "12/48"},        {&Build(cw::BuildRifle(*arms, {})), Rifle, "30/60"},
       {&Build(cw::BuildRifle(*arms, marksman)), Rifle, "5/10"}, {&Build(cw::BuildShotgun(*arms)), ShotGun, "6/18"},
