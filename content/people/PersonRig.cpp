@@ -13,6 +13,7 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 
+#include <map>
 #include <string>
 
 namespace content::people {
@@ -34,8 +35,17 @@ GameObject& Bone(const char* name, Transform& parent, const Vec3& at) {
   return o;
 }
 
+// One mesh per body part for every person (nothing edits them), so the
+// renderer draws each part of the whole crowd as one instanced batch.
+platform::render::MeshPtr PartMesh(HumanoidPart part) {
+  static std::map<HumanoidPart, platform::render::MeshPtr> meshes;
+  auto& mesh = meshes[part];
+  if (!mesh) mesh = MeshBuilder::Humanoid(part);
+  return mesh;
+}
+
 void Show(GameObject& o, HumanoidPart part, const MaterialPtr& material) {
-  auto& r = o.AddComponent<MeshRenderer>(MeshBuilder::Humanoid(part), material);
+  auto& r = o.AddComponent<MeshRenderer>(PartMesh(part), material);
   r.castShadows = true;
 }
 
@@ -137,7 +147,7 @@ PersonBody BuildPersonBody(GameObject& root, const PersonLook& look) {
   // The clothing mesh: the torso, outside the rig so culling can see it.
   GameObject& clothes = GameObject::Create("Clothes", &root.transform());
   clothes.transform().SetLocalPosition(Vec3(0, 0.96f, 0));
-  auto& cloth = clothes.AddComponent<MeshRenderer>(MeshBuilder::Humanoid(HumanoidPart::Torso), shirt);
+  auto& cloth = clothes.AddComponent<MeshRenderer>(PartMesh(HumanoidPart::Torso), shirt);
   // The sleeves wear the clothing's own material, so an outfit put on it
   // dresses the arms too.
   cloth.materials();

@@ -1,7 +1,8 @@
 #pragma once
 // Internal to the RenderSystem: finds the batch of a mesh drawn with a given
 // look while a frame's draw lists are built. Two materials with the same
-// colour, textures and flags share a batch.
+// textures and flags share a batch; the colour is drawn per instance, so it
+// only parts transparent batches (which are sorted as wholes).
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderSystem.h"
@@ -24,7 +25,7 @@ struct BatchKey {
     BatchKey k;
     k.mesh = mesh;
     k.texture = m.mainTexture().get();
-    k.color = m.color;
+    if (m.transparent) k.color = m.color;
     k.emissive = m.emissive;
     k.uvTransform = Vec4(m.mainTextureScale, m.mainTextureOffset);
     k.flags = (m.transparent ? 1u : 0u) | (m.unlit ? 2u : 0u) | (receiveShadows ? 4u : 0u);

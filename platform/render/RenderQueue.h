@@ -1,6 +1,7 @@
 #pragma once
 // What one camera draws in one frame, built on the CPU by the RenderSystem
-// and consumed by the Renderer: instanced batches (one per mesh and look),
+// and consumed by the Renderer: instanced batches (one per mesh and look,
+// the colour per instance),
 // camera-facing particle quads grouped by texture and blend, the lights and
 // the shadow box. Plain data, no GPU objects.
 #include "platform/core/Image.h"
@@ -17,8 +18,11 @@ class Material;
 
 struct RenderBatch {
   const Mesh* mesh = nullptr;
-  const Material* material = nullptr;  // the look shared by every instance
-  std::vector<Mat4> instances;         // world matrices
+  // The look shared by every instance, but for the colour: opaque instances
+  // of one mesh and texture batch whatever their colours, each with its own.
+  const Material* material = nullptr;
+  std::vector<Mat4> instances;  // world matrices
+  std::vector<Vec4> tints;      // the material colour of each instance (none for shadow casters)
   float sortDistance = 0.0f;           // transparent batches: far to near
   bool receiveShadows = true;
 };

@@ -6,12 +6,17 @@ struct RenderStats {
   int cameras = 0;
   int visibleRenderers = 0;  // seen by at least one camera
   int batches = 0;           // instanced batches over all cameras
-  int drawCalls = 0;         // issued to the GPU (0 headless)
+  int drawCalls = 0;         // issued to the GPU (0 headless), every pass below included
+  int shadowDrawCalls = 0;   // of which the sun's shadow pass
+  int overlayDrawCalls = 0;  // of which the UI drawn over the view
   int triangles = 0;         // submitted to the GPU, shadow pass included
   int particles = 0;
   float visibilityMilliseconds = 0.0f;  // CPU: visibility reports
   float buildMilliseconds = 0.0f;       // CPU: culling and batching of the draw lists
   float drawMilliseconds = 0.0f;        // CPU: issuing GL commands and presenting
+  // CPU time the drawing thread itself spent on the build and the GL
+  // submission (its own clock, so waiting for the GPU does not count).
+  float threadCpuMilliseconds = 0.0f;
 };
 
 }  // namespace platform::render

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 
 namespace platform::render {
 
@@ -19,6 +20,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 float MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<float, std::milli>(Clock::now() - start).count();
+}
+
+// CPU time of the calling thread (std::clock counts the whole process).
+double ThreadCpuMilliseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
 }
 
 template <class T>
@@ -241,6 +249,7 @@ void RenderSystem::UpdateVisibility() {
 void RenderSystem::Draw() {
   if (!renderer_ || !window_) return;
   auto start = Clock::now();
+  const double cpuStart = ThreadCpuMilliseconds();
   SortCameras();
   queues_.resize(cameras_.size());
   int batches = 0, particles = 0;
@@ -259,8 +268,11 @@ void RenderSystem::Draw() {
   renderer_->RenderOverlay(overlay_);
   renderer_->EndFrame();
   stats_.drawCalls = renderer_->drawCalls();
+  stats_.shadowDrawCalls = renderer_->shadowDrawCalls();
+  stats_.overlayDrawCalls = renderer_->overlayDrawCalls();
   stats_.triangles = renderer_->triangles();
   stats_.drawMilliseconds = MillisecondsSince(drawStart);
+  stats_.threadCpuMilliseconds = static_cast<float>(ThreadCpuMilliseconds() - cpuStart);
 }
 
 }  // namespace platform::render

@@ -54,6 +54,9 @@ class RenderSystem : public core::EngineSystem {
 
   RenderSettings& settings() { return settings_; }
   const RenderStats& stats() const { return stats_; }
+  // What each camera drew in the last Draw phase (benchmarks look at the
+  // batches; empty headless).
+  const std::vector<RenderQueue>& lastQueues() const { return queues_; }
 
   // Enabled cameras in drawing order.
   const std::vector<Camera*>& cameras();

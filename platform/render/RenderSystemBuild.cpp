@@ -133,7 +133,9 @@ void RenderSystem::BuildQueue(const Camera& camera, RenderQueue& out) {
         b.sortDistance = glm::distance(Vec3(world[3]), out.cameraPosition);
         list.push_back(std::move(b));
       }
-      list[static_cast<size_t>(it->second)].instances.push_back(world);
+      RenderBatch& batch = list[static_cast<size_t>(it->second)];
+      batch.instances.push_back(world);
+      batch.tints.push_back(mat.color);
     }
     if (casts && shadowFrustum.Intersects(r->bounds())) {
       auto [it, added] = index.casters.try_emplace(mesh, static_cast<int>(out.shadowCasters.size()));

@@ -31,8 +31,13 @@ struct Renderer::Impl {
   GLuint instanceVbo = 0, emptyVao = 0;
   GLuint particleVao = 0, particleVbo = 0;
   GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
-  std::vector<Mat4> staging;
-  int drawCalls = 0, triangles = 0;
+  // One instance as the shaders read it: the world matrix, then the tint.
+  struct InstanceData {
+    Mat4 world;
+    Vec4 tint;
+  };
+  std::vector<InstanceData> staging;
+  int drawCalls = 0, triangles = 0, shadowDrawCalls = 0, overlayDrawCalls = 0;
   bool haveFrame = false;
   bool errorLogged = false;
 
@@ -164,17 +169,22 @@ void Renderer::Impl::EnsureShadowMap(int size) {
 
 void Renderer::Impl::UploadInstances(const std::vector<const RenderBatch*>& batches) {
   staging.clear();
-  for (const RenderBatch* b : batches) staging.insert(staging.end(), b->instances.begin(), b->instances.end());
+  for (const RenderBatch* b : batches) {
+    const bool tinted = b->tints.size() == b->instances.size();
+    for (size_t i = 0; i < b->instances.size(); ++i)
+      staging.push_back({b->instances[i], tinted ? b->tints[i] : Vec4(1.0f)});
+  }
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging.size() * sizeof(Mat4)), staging.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging.size() * sizeof(InstanceData)), staging.data(),
+               GL_STREAM_DRAW);
 }
 
 void Renderer::Impl::BindInstances(size_t firstInstance) {
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-  for (GLuint i = 0; i < 4; ++i) {
+  for (GLuint i = 0; i < 5; ++i) {  // four matrix columns and the tint
     glEnableVertexAttribArray(4 + i);
-    glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
-                          reinterpret_cast<void*>(firstInstance * sizeof(Mat4) + i * sizeof(Vec4)));
+    glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                          reinterpret_cast<void*>(firstInstance * sizeof(InstanceData) + i * sizeof(Vec4)));
     glVertexAttribDivisor(4 + i, 1);
   }
 }
@@ -207,10 +217,12 @@ void Renderer::Impl::RenderShadows(const RenderQueue& q) {
   glUseProgram(programs.depth.id);
   glUniformMatrix4fv(programs.depth.viewProj, 1, GL_FALSE, glm::value_ptr(q.shadowViewProjection));
   size_t first = 0;
+  const int before = drawCalls;
   for (auto& b : q.shadowCasters) {
     DrawBatch(b, first);
     first += b.instances.size();
   }
+  shadowDrawCalls += drawCalls - before;
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
 }
@@ -278,7 +290,7 @@ void Renderer::Impl::RenderBatches(const std::vector<RenderBatch>& batches, size
   const auto& l = programs.lit;
   for (const RenderBatch& b : batches) {
     const Material& m = *b.material;
-    glUniform4fv(l.color, 1, glm::value_ptr(m.color));
+    glUniform4f(l.color, 1.0f, 1.0f, 1.0f, 1.0f);  // the colour comes with each instance
     glUniform3fv(l.emissive, 1, glm::value_ptr(m.emissive));
     glUniform1i(l.unlit, m.unlit ? 1 : 0);
     glUniform1i(l.receiveShadows, b.receiveShadows ? 1 : 0);
@@ -350,6 +362,8 @@ void Renderer::BeginFrame(int width, int height, int samples) {
   r.window->MakeCurrent();
   r.drawCalls = 0;
   r.triangles = 0;
+  r.shadowDrawCalls = 0;
+  r.overlayDrawCalls = 0;
   r.resources.NextFrame();
   r.EnsureTarget(std::max(width, 1), std::max(height, 1), samples);
   glBindFramebuffer(GL_FRAMEBUFFER, r.fbo);
@@ -451,6 +465,7 @@ void Renderer::RenderOverlay(const ui::DrawList& list) {
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<size_t>(c.firstIndex) * sizeof(uint32_t)));
     ++r.drawCalls;
+    ++r.overlayDrawCalls;
     r.triangles += static_cast<int>(c.indexCount / 3);
   }
   glDisable(GL_SCISSOR_TEST);
@@ -511,6 +526,12 @@ int Renderer::drawCalls() const {
 }
 int Renderer::triangles() const {
   return impl_->triangles;
+}
+int Renderer::shadowDrawCalls() const {
+  return impl_->shadowDrawCalls;
+}
+int Renderer::overlayDrawCalls() const {
+  return impl_->overlayDrawCalls;
 }
 
 }  // namespace platform::render

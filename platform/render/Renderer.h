@@ -32,6 +32,8 @@ class Renderer {
   bool SaveScreenshot(const std::string& path);
   int drawCalls() const;
   int triangles() const;
+  int shadowDrawCalls() const;   // of drawCalls(): the shadow pass
+  int overlayDrawCalls() const;  // of drawCalls(): the UI
 
  private:
   struct Impl;

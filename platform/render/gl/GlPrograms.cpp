@@ -22,6 +22,7 @@ layout(location = 4) in vec4 aM0;
 layout(location = 5) in vec4 aM1;
 layout(location = 6) in vec4 aM2;
 layout(location = 7) in vec4 aM3;
+layout(location = 8) in vec4 aTint;
 uniform mat4 uViewProj;
 uniform mat4 uShadowViewProj;
 uniform vec4 uUvTransform;
@@ -30,8 +31,10 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vShadow;
+flat out vec4 vTint;
 void main() {
   mat4 m = mat4(aM0, aM1, aM2, aM3);
+  vTint = aTint;
   vec4 w = m * vec4(aPos, 1.0);
   vWorld = w.xyz;
   vNormal = transpose(inverse(mat3(m))) * aNormal;
@@ -49,6 +52,7 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vShadow;
+flat in vec4 vTint;
 out vec4 fragColor;
 uniform sampler2D uTex;
 uniform sampler2DShadow uShadowMap;
@@ -89,7 +93,7 @@ float SunShadow(float ndl) {
   return s * 0.25;
 }
 void main() {
-  vec4 base = texture(uTex, vUv) * vColor * uColor;
+  vec4 base = texture(uTex, vUv) * vColor * uColor * vTint;
   vec3 color;
   if (uUnlit != 0) {
     color = base.rgb + uEmissive;

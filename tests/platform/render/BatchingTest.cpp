@@ -27,13 +27,34 @@ TEST_F(RenderBatching, SameLookSharesABatch) {
   Step();
   RenderQueue q;
   engine().System<RenderSystem>().BuildQueue(cam, q);
-  ASSERT_EQ(q.opaque.size(), 3u);  // red boxes, red cylinders, the blue box
-  EXPECT_EQ(q.opaque[0].instances.size(), 40u);
+  // The blue box joins the red ones: an opaque colour is drawn per instance.
+  ASSERT_EQ(q.opaque.size(), 2u);  // boxes, red cylinders
+  ASSERT_EQ(q.opaque[0].instances.size(), 41u);
+  ASSERT_EQ(q.opaque[0].tints.size(), 41u);
+  EXPECT_EQ(q.opaque[0].tints[0], Vec4(1, 0, 0, 1));
+  EXPECT_EQ(q.opaque[0].tints[40], Vec4(0, 0, 1, 1));
   EXPECT_EQ(q.opaque[1].instances.size(), 30u);
-  EXPECT_EQ(q.opaque[2].instances.size(), 1u);
   ASSERT_EQ(q.transparent.size(), 1u);
   EXPECT_EQ(q.transparent[0].instances.size(), 10u);
   EXPECT_EQ(q.instanceCount(), 81);  // the box behind the camera is culled
+}
+
+TEST_F(RenderBatching, TransparentColoursStayApart) {
+  // Transparent batches are sorted far to near as wholes, so two colours of
+  // glass must not share one.
+  Camera& cam = MakeCamera("Cam", Vec3(0, 5, -20));
+  MaterialPtr glass = Material::Make("Glass", Vec4(1, 1, 1, 0.3f));
+  glass->transparent = true;
+  MakeBox("Clear", Vec3(0, 0, 0), 0, glass);
+  MakeBox("Tinted", Vec3(2, 0, 0), 0, glass).material().color = Vec4(0, 1, 0, 0.5f);
+  MakeBox("Clear2", Vec3(4, 0, 0), 0, glass);
+  Step();
+  RenderQueue q;
+  engine().System<RenderSystem>().BuildQueue(cam, q);
+  ASSERT_EQ(q.transparent.size(), 2u);
+  size_t clear = q.transparent[0].tints[0] == glass->color ? 0 : 1;
+  EXPECT_EQ(q.transparent[clear].instances.size(), 2u);
+  EXPECT_EQ(q.transparent[1 - clear].tints, std::vector<Vec4>{Vec4(0, 1, 0, 0.5f)});
 }
 
 TEST_F(RenderBatching, ShadowCastersFollowTheQualitySetting) {
