@@ -87,7 +87,7 @@ void CityDrawFrame(benchmark::State& state, bool shadows) {
   engine->StepFrames(3);
 
   double drawCalls = 0, shadowCalls = 0, overlayCalls = 0, batches = 0, triangles = 0;
-  double renderCpu = 0, stepCpu = 0, visibility = 0;
+  double renderCpu = 0, stepCpu = 0, visibility = 0, build = 0;
   for (auto _ : state) {
     const double before = ThreadCpuMilliseconds();
     engine->Step(1.0f / 60.0f);
@@ -100,6 +100,7 @@ void CityDrawFrame(benchmark::State& state, bool shadows) {
     triangles += s.triangles;
     renderCpu += s.threadCpuMilliseconds;
     visibility += s.visibilityMilliseconds;
+    build += s.buildMilliseconds;
   }
   const double n = std::max<double>(1.0, static_cast<double>(state.iterations()));
   state.counters["drawCalls"] = drawCalls / n;
@@ -113,6 +114,7 @@ void CityDrawFrame(benchmark::State& state, bool shadows) {
   state.counters["simCpuMs"] = (stepCpu - renderCpu) / n;
   state.counters["renderPerSim"] = stepCpu > renderCpu ? renderCpu / (stepCpu - renderCpu) : 0.0;
   state.counters["visibilityMs"] = visibility / n;
+  state.counters["buildMs"] = build / n;  // of renderCpuMs: culling and batching, the rest is GL
   if (std::getenv("CITY_DRAW_DUMP")) DumpBatches(render);
   render.AttachWindow(nullptr);
   engine.reset();

@@ -9,6 +9,7 @@
 #include "platform/render/RenderSystem.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace platform::render {
 
@@ -97,6 +98,13 @@ void RenderSystem::BuildQueue(const Camera& camera, RenderQueue& out) {
   BatchIndex& index = *batchIndex_;
   index.Clear();
   CompactRenderers();
+  // Shadows land only where the shadow map reaches: within this distance
+  // of the camera along its view (the map's box: 0.8 of its half size ahead,
+  // that half size in every direction).
+  const float shadowHalf = std::max(settings_.shadowDistance, 1.0f) * 0.5f;
+  const float shadowReach = shadowHalf * (0.8f + 1.7321f);
+  float floorY = std::numeric_limits<float>::max();  // lowest point of what is seen within that reach
+  casterScratch_.clear();
   for (MeshRenderer* r : renderers_) {
     const Mesh* mesh = r->mesh.get();
     if (!mesh || mesh->indices.empty()) continue;
@@ -136,17 +144,33 @@ void RenderSystem::BuildQueue(const Camera& camera, RenderQueue& out) {
       RenderBatch& batch = list[static_cast<size_t>(it->second)];
       batch.instances.push_back(world);
       batch.tints.push_back(mat.color);
+      if (out.shadows && r->receiveShadows && !mat.unlit &&
+          frustum.IntersectsWithin(r->bounds(), out.cameraPosition, forward, shadowReach))
+        floorY = std::min(floorY, r->bounds().min().y);
     }
-    if (casts && shadowFrustum.Intersects(r->bounds())) {
-      auto [it, added] = index.casters.try_emplace(mesh, static_cast<int>(out.shadowCasters.size()));
-      if (added) {
-        RenderBatch b;
-        b.mesh = mesh;
-        b.material = &mat;
-        out.shadowCasters.push_back(std::move(b));
-      }
-      out.shadowCasters[static_cast<size_t>(it->second)].instances.push_back(world);
+    if (casts && shadowFrustum.Intersects(r->bounds())) casterScratch_.push_back(r);
+  }
+  // A caster counts only when its shadow can fall on something seen: its box
+  // swept along the sunlight down to the lowest such receiver must meet the
+  // view within the shadow map's reach.
+  const Vec3 sun = out.sunDirection;
+  for (MeshRenderer* r : casterScratch_) {
+    const Bounds& b = r->bounds();
+    if (floorY == std::numeric_limits<float>::max()) break;  // nothing seen takes shadows
+    float drop = b.max().y - floorY;
+    float length = sun.y < -0.01f ? std::clamp(drop / -sun.y, 0.0f, 600.0f) : 600.0f;
+    Bounds swept = b;
+    swept.Encapsulate(Bounds{b.center + sun * length, b.extents});
+    if (!frustum.IntersectsWithin(swept, out.cameraPosition, forward, shadowReach)) continue;
+    const Mesh* mesh = r->mesh.get();
+    auto [it, added] = index.casters.try_emplace(mesh, static_cast<int>(out.shadowCasters.size()));
+    if (added) {
+      RenderBatch batch;
+      batch.mesh = mesh;
+      batch.material = r->sharedMaterials_.empty() ? &DefaultMaterial() : r->sharedMaterials_[0].get();
+      out.shadowCasters.push_back(std::move(batch));
     }
+    out.shadowCasters[static_cast<size_t>(it->second)].instances.push_back(r->transform().localToWorldMatrix());
   }
   std::stable_sort(out.transparent.begin(), out.transparent.end(),
                    [](const RenderBatch& a, const RenderBatch& b) { return a.sortDistance > b.sortDistance; });

@@ -86,17 +86,43 @@ TEST_F(RenderBatching, OffScreenCastersCastUntilTheirLayerDistanceDropsThem) {
   Camera& cam = MakeCamera("Cam", Vec3(0, 2, -10));
   cam.layerCullDistances[14] = 30.0f;
   core::GameObject& sunObj = core::GameObject::Create("Sun");
-  sunObj.transform().SetEulerAngles(Vec3(50, 30, 0));
+  sunObj.transform().SetEulerAngles(Vec3(50, 30, 0));  // the light runs forward and down
   sunObj.AddComponent<Light>().shadows = LightShadows::Hard;
-  MakeBox("Behind", Vec3(0, 0, -14));           // behind the camera, near: casts into the view
-  MakeBox("FarProp", Vec3(0, 0, 30), 14);       // past layer 14's 30 m: neither drawn nor casting
-  MakeBox("NearProp", Vec3(0, 0, 10), 14);      // within it: drawn and casting
+  MeshRenderer& tower = MakeBox("Tower", Vec3(0, 0, -14));  // behind the camera, tall: its shadow reaches the view
+  tower.transform().SetLocalScale(Vec3(1, 12, 1));
+  MakeBox("LowBehind", Vec3(0, 0, -16));   // behind the camera, low: its shadow stays behind it too
+  MakeBox("FarProp", Vec3(0, 0, 30), 14);  // past layer 14's 30 m: neither drawn nor casting
+  MakeBox("NearProp", Vec3(0, 0, 10), 14);  // within it: drawn and casting
   Step();
   RenderQueue q;
   engine().System<RenderSystem>().BuildQueue(cam, q);
   ASSERT_EQ(q.shadowCasters.size(), 1u);
-  EXPECT_EQ(q.shadowCasters[0].instances.size(), 2u);
+  ASSERT_EQ(q.shadowCasters[0].instances.size(), 2u);
+  EXPECT_FLOAT_EQ(q.shadowCasters[0].instances[0][3].z, -14.0f);  // the tower
+  EXPECT_FLOAT_EQ(q.shadowCasters[0].instances[1][3].z, 10.0f);   // the near prop
   EXPECT_EQ(q.instanceCount(), 1);
+}
+
+TEST_F(RenderBatching, CastersWhoseShadowCannotReachTheViewAreSkipped) {
+  // The sun straight down: a box's shadow falls under it, so only boxes over
+  // what the camera sees cast, however near the others stand.
+  Camera& cam = MakeCamera("Cam", Vec3(0, 2, -10));
+  core::GameObject& sunObj = core::GameObject::Create("Sun");
+  sunObj.transform().SetEulerAngles(Vec3(90, 0, 0));
+  sunObj.AddComponent<Light>().shadows = LightShadows::Hard;
+  MeshRenderer& ground = MakeBox("Ground", Vec3(0, -1, 10));
+  ground.transform().SetLocalScale(Vec3(8, 1, 30));
+  ground.castShadows = false;
+  MakeBox("Over", Vec3(0, 6, 5));      // above the seen ground (and out of the view's top)
+  MakeBox("Aside", Vec3(-30, 6, 5));   // beside the view: its shadow lands beside it too
+  MakeBox("Behind", Vec3(0, 1, -13));  // behind the camera
+  Step();
+  RenderQueue q;
+  engine().System<RenderSystem>().BuildQueue(cam, q);
+  ASSERT_EQ(q.shadowCasters.size(), 1u);
+  ASSERT_EQ(q.shadowCasters[0].instances.size(), 1u);
+  EXPECT_FLOAT_EQ(q.shadowCasters[0].instances[0][3].x, 0.0f);
+  EXPECT_FLOAT_EQ(q.shadowCasters[0].instances[0][3].z, 5.0f);
 }
 
 TEST_F(RenderBatching, CityOfThousandsDrawsInFewBatches) {
