@@ -20,12 +20,12 @@ namespace content::people {
 
 using namespace platform::core;
 using platform::Vec3;
+using platform::physics::Rigidbody;
 using platform::render::HumanoidPart;
 using platform::render::Material;
 using platform::render::MaterialPtr;
 using platform::render::MeshBuilder;
 using platform::render::MeshRenderer;
-using platform::physics::Rigidbody;
 
 namespace {
 

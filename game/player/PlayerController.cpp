@@ -43,7 +43,9 @@ void PlayerController::OnCreate() {
   mover = RefTo(GetComponent<platform::physics::CharacterMover>());
 }
 
-void PlayerController::OnFirstFrame() { InvokeRepeating("Heal", kHealFirstDelay, kHealPeriod); }
+void PlayerController::OnFirstFrame() {
+  InvokeRepeating("Heal", kHealFirstDelay, kHealPeriod);
+}
 
 void PlayerController::OnFrame() {
   const float h = platform::joystick::VirtualAxes::GetAxis(platform::joystick::kHorizontal);
@@ -83,6 +85,7 @@ void PlayerController::Die() {
     if (auto* audio = world::AudioManager::Instance()) audio->PlayGrenadeSound();
   }
   SpawnRagdoll();
+  if (gm) gm->BlurViews(world::GameManager::kDeathBlur);  // the death view, under the game-over text
   if (auto* fx = world::FxManager::Instance()) fx->SLowMo(kDeathSlowMo);
   if (auto* audio = world::AudioManager::Instance()) audio->PlayGlobalAudio(audio->wasted);
   if (auto* ui = ui::UIManager::Instance()) ui->GameOver();

@@ -112,6 +112,7 @@ void GameManager::AllowRunMusic() {
 }
 
 void GameManager::BlurCams(bool blur) {
+  BlurViews(blur ? 1.0f : 0.0f);
   if (InTheCar) {
     auto* camera = platform::render::Camera::main();
     if (!camera) return;
@@ -119,6 +120,19 @@ void GameManager::BlurCams(bool blur) {
     return;
   }
   if (auto* body = player.get()) body->BlurCam(blur);
+}
+
+void GameManager::BlurViews(float amount) {
+  if (amount <= 0.0f) {
+    for (auto& ref : blurredCameras_)
+      if (auto* camera = ref.get()) camera->blur = 0.0f;
+    blurredCameras_.clear();
+    return;
+  }
+  for (auto* camera : platform::render::Camera::allCameras()) {
+    camera->blur = amount;
+    blurredCameras_.push_back(RefTo(camera));
+  }
 }
 
 void GameManager::Lookback(bool back) {

@@ -14,6 +14,7 @@
 #include "platform/core/ComponentType.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/render/Camera.h"
 
 #include <cstdint>
 #include <vector>
@@ -82,6 +83,11 @@ class GameManager : public platform::core::Component {
   void ScarePeople(const platform::Vec3& pos, bool runMusic);
   void AllowRunMusic();
   void BlurCams(bool blur);
+  // Dims and blurs what the enabled cameras draw by `amount` (0..1; 0 puts
+  // every camera blurred so far back to sharp). The pause uses 1 through
+  // BlurCams, the player's death a lighter kDeathBlur.
+  void BlurViews(float amount);
+  static constexpr float kDeathBlur = 0.6f;
   void Lookback(bool back);
 
   // ---- entering, leaving and ordering cars ----
@@ -113,6 +119,7 @@ class GameManager : public platform::core::Component {
   int wantedLevel = 0;
   const platform::core::Template* CarToSpawn = nullptr;
   bool CanPlayRunMusic = true;
+  std::vector<platform::core::Ref<platform::render::Camera>> blurredCameras_;
 };
 
 }  // namespace game::world

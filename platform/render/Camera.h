@@ -41,6 +41,9 @@ class Camera : public core::Component {
   CameraClear clearFlags = CameraClear::Sky;
   Vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
   ViewportRect rect;
+  // 0..1: how far this camera's picture is dimmed and blurred before the UI
+  // is drawn over it (a paused or ended game); 0 draws it sharp.
+  float blur = 0.0f;
 
   // The enabled camera tagged "MainCamera", else the first enabled camera;
   // null when there is none (or no renderer system yet).

@@ -23,7 +23,7 @@ struct RenderBatch {
   const Material* material = nullptr;
   std::vector<Mat4> instances;  // world matrices
   std::vector<Vec4> tints;      // the material colour of each instance (none for shadow casters)
-  float sortDistance = 0.0f;           // transparent batches: far to near
+  float sortDistance = 0.0f;    // transparent batches: far to near
   bool receiveShadows = true;
 };
 
@@ -55,6 +55,7 @@ struct RenderQueue {
   ViewportRect rect;
   CameraClear clear = CameraClear::Sky;
   Vec4 background{0.0f, 0.0f, 0.0f, 1.0f};
+  float blur = 0.0f;  // the camera's dim-and-blur amount
   RenderSettings settings;
 
   bool hasSun = false;

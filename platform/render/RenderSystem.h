@@ -104,7 +104,7 @@ class RenderSystem : public core::EngineSystem {
   std::vector<const Camera*> maskCameras_;
   std::vector<Light*> lights_;
   std::vector<ParticleSystem*> particles_;
-  std::vector<RenderQueue> queues_;  // reused frame to frame
+  std::vector<RenderQueue> queues_;           // reused frame to frame
   std::vector<MeshRenderer*> casterScratch_;  // BuildQueue: shadow casters still to test
   struct BatchIndex;
   std::unique_ptr<BatchIndex> batchIndex_;

@@ -82,6 +82,7 @@ void RenderSystem::BuildQueue(const Camera& camera, RenderQueue& out) {
   out.rect = camera.rect;
   out.clear = camera.clearFlags;
   out.background = camera.backgroundColor;
+  out.blur = camera.blur;
   out.settings = settings_;
   out.opaque.clear();
   out.transparent.clear();

@@ -7,6 +7,7 @@
 #include "platform/render/Window.h"
 #include "platform/render/gl/GlPrograms.h"
 #include "platform/render/gl/GlResources.h"
+#include "platform/render/gl/GlViewBlur.h"
 #include "platform/ui/DrawList.h"
 
 #include <epoxy/gl.h>
@@ -21,6 +22,7 @@ struct Renderer::Impl {
   Window* window = nullptr;
   gl::GlPrograms programs;
   gl::GlResources resources;
+  gl::GlViewBlur viewBlur;
   // The scene target (multisampled when anti-aliasing is on) and, with
   // multisampling, the resolved copy that is shown and saved.
   GLuint fbo = 0, colorRb = 0, depthRb = 0;
@@ -58,6 +60,7 @@ struct Renderer::Impl {
 
 bool Renderer::Impl::Init(bool gles) {
   if (!programs.Build(gles)) return false;
+  if (!viewBlur.Init(gl::ShaderPrefix(gles))) core::Log::Line("Renderer: no view blur; paused views stay sharp");
   resources.Init();
   glGenBuffers(1, &instanceVbo);
   glGenVertexArrays(1, &emptyVao);
@@ -94,6 +97,7 @@ void Renderer::Impl::Destroy() {
   window->MakeCurrent();
   resources.Destroy();
   programs.Destroy();
+  viewBlur.Destroy();
   GLuint buffers[] = {instanceVbo, particleVbo, uiVbo, uiIbo};
   glDeleteBuffers(4, buffers);
   GLuint vaos[] = {emptyVao, particleVao, uiVao};
@@ -425,6 +429,17 @@ void Renderer::RenderCamera(const RenderQueue& q) {
   r.RenderParticles(q);
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
+  if (q.blur > 0.0f) {
+    GLuint source = r.fbo;
+    if (r.samples > 0) {  // a multisampled picture is resolved before it is read
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, r.fbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, r.resolveFbo);
+      glBlitFramebuffer(x, y, x + w, y + h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      source = r.resolveFbo;
+    }
+    r.drawCalls += r.viewBlur.Apply(source, r.fbo, x, y, w, h, q.blur);
+    glBindFramebuffer(GL_FRAMEBUFFER, r.fbo);
+  }
 }
 
 void Renderer::RenderOverlay(const ui::DrawList& list) {

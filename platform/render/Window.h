@@ -64,8 +64,8 @@ class Window {
   int headlessWidth_ = 0;
   int headlessHeight_ = 0;
   WindowSize fullScreenRequest_{};  // 0 x 0 while windowed
-  void* window_ = nullptr;   // SDL_Window*
-  void* context_ = nullptr;  // SDL_GLContext
+  void* window_ = nullptr;          // SDL_Window*
+  void* context_ = nullptr;         // SDL_GLContext
   std::vector<std::pair<int, std::function<void()>>> closeListeners_;
   int nextListener_ = 1;
 };

@@ -244,6 +244,10 @@ GLuint Link(const char* vertex, const char* fragment, const char* what) {
 
 }  // namespace
 
+const char* ShaderPrefix(bool gles) {
+  return gles ? kGlesPrefix : kDesktopPrefix;
+}
+
 bool GlPrograms::Build(bool gles) {
   gPrefix = gles ? kGlesPrefix : kDesktopPrefix;
   lit.id = Link(kLitVertex, kLitFragment, "lit");

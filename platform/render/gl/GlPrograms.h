@@ -33,6 +33,9 @@ struct UiProgram {
   GLint screen, tex;
 };
 
+// The first line(s) every shader source starts with on that kind of context.
+const char* ShaderPrefix(bool gles);
+
 struct GlPrograms {
   LitProgram lit;
   DepthProgram depth;

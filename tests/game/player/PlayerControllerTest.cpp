@@ -106,6 +106,22 @@ TEST_F(PlayerControllerTest, DeathSpawnsTheRagdollSlowsTimeAndRestartsOnceAfterT
   EXPECT_FALSE(progress.IsInvoking("Restart"));
 }
 
+TEST_F(PlayerControllerTest, DeathDimsAndBlursTheViewThatShowsIt) {
+  MakeProgress();
+  MakeHud();
+  MakeGameManager();
+  MakeGround();
+  auto& body = MakeBody();
+  auto& ragdoll = MakeRagdoll(body);
+  auto& ragdollView = ragdoll.transform().Find("RagdollCam")->gameObject().AddComponent<render::Camera>();
+  Step();
+  EXPECT_FLOAT_EQ(ragdollView.blur, 0.0f);
+  body.TakeDamage(100);
+  EXPECT_FLOAT_EQ(ragdollView.blur, game::world::GameManager::kDeathBlur);
+  EXPECT_GT(ragdollView.blur, 0.0f);
+  EXPECT_LT(ragdollView.blur, 1.0f) << "lighter than the pause: the fallen body stays in sight";
+}
+
 TEST_F(PlayerControllerTest, DeathWithoutFxManagerStillSchedulesAndGameOverFires) {
   auto& progress = MakeProgress();
   auto& ui = MakeHud();

@@ -211,14 +211,22 @@ TEST_F(GameManagerTest, PauseBlursTheViewInUse) {
   gm().player->anim = RefTo(&onFoot);
   auto& carCamera = GameObject::Create("CarCamera");
   carCamera.SetTag("MainCamera");
-  carCamera.AddComponent<render::Camera>();
+  auto& view = carCamera.AddComponent<render::Camera>();
   auto& inCar = WithBlur(carCamera);
 
   gm().BlurCams(true);
   EXPECT_TRUE(onFoot.GetBool("ShowFx"));
   EXPECT_FALSE(inCar.GetBool("ShowFx"));
+  EXPECT_FLOAT_EQ(view.blur, 1.0f) << "the renderer dims and blurs the paused view";
   gm().BlurCams(false);
   EXPECT_FALSE(onFoot.GetBool("ShowFx"));
+  EXPECT_FLOAT_EQ(view.blur, 0.0f);
+  // A camera blurred by the pause and switched off meanwhile is sharp again too.
+  gm().BlurCams(true);
+  carCamera.SetActive(false);
+  gm().BlurCams(false);
+  EXPECT_FLOAT_EQ(view.blur, 0.0f);
+  carCamera.SetActive(true);
 
   gm().InTheCar = true;
   gm().BlurCams(true);

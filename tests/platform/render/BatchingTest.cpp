@@ -90,8 +90,8 @@ TEST_F(RenderBatching, OffScreenCastersCastUntilTheirLayerDistanceDropsThem) {
   sunObj.AddComponent<Light>().shadows = LightShadows::Hard;
   MeshRenderer& tower = MakeBox("Tower", Vec3(0, 0, -14));  // behind the camera, tall: its shadow reaches the view
   tower.transform().SetLocalScale(Vec3(1, 12, 1));
-  MakeBox("LowBehind", Vec3(0, 0, -16));   // behind the camera, low: its shadow stays behind it too
-  MakeBox("FarProp", Vec3(0, 0, 30), 14);  // past layer 14's 30 m: neither drawn nor casting
+  MakeBox("LowBehind", Vec3(0, 0, -16));    // behind the camera, low: its shadow stays behind it too
+  MakeBox("FarProp", Vec3(0, 0, 30), 14);   // past layer 14's 30 m: neither drawn nor casting
   MakeBox("NearProp", Vec3(0, 0, 10), 14);  // within it: drawn and casting
   Step();
   RenderQueue q;
