@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/menu/MenuWidgets.h"
+#include "content/menu/SettingsPages.h"
 #include "game/ads/ClearPackageData.h"
 #include "game/ads/EmailManager.h"
 #include "game/ads/MoreGameManager.h"
@@ -155,9 +156,16 @@ platform::ui::CanvasGroup& BuildSettingsPanel(Transform* canvas, MenuUI& menu) {
   auto& close = RoundIconButton("SettingsClose", p, ui::kTopRight, {-70, -70}, 80, kButton, ClosePicture());
   close.onClick.AddListener(OnMenu(menu, [](MenuUI& m) { m.ShowSettings(false); }));
 
+  // Two pages chosen by the tabs at the top left: the general settings and
+  // the sound levels.
+  auto& general = ui::Rect("GeneralPage", p, ui::kStretch, {0, 0}, {0, 0});
+  auto& sound = ui::Rect("SoundPage", p, ui::kStretch, {0, 0}, {0, 0});
+  BuildSoundPage(sound.transform());
+  Transform* g = &general.transform();
+
   // Quality: three buttons with the marker over the chosen one.
-  SectionTitle("QualityTitle", p, {0, 300}, "Quality");
-  auto& qualityRow = ui::Rect("QualityRow", p, ui::kCenter, {0, 300}, {620, 0});
+  SectionTitle("QualityTitle", g, {0, 300}, "Quality");
+  auto& qualityRow = ui::Rect("QualityRow", g, ui::kCenter, {0, 300}, {620, 0});
   const char* keys[] = {"Low", "Medium", "High"};
   const float xs[] = {-187, 12, 208};
   // The marker is drawn first: a warm frame around the chosen button.
@@ -174,37 +182,39 @@ platform::ui::CanvasGroup& BuildSettingsPanel(Transform* canvas, MenuUI& menu) {
   menu.qualitySelecter = RefTo(marker.gameObject().GetComponent<platform::ui::RectTransform>());
 
   // Shadows and frame rate.
-  SectionTitle("DisplayTitle", p, {0, 120}, "Graphics");
-  auto& shadows = CheckBox("ShadowToggle", p, ui::kCenter, {-230, 60}, "Shadows");
+  SectionTitle("DisplayTitle", g, {0, 120}, "Graphics");
+  auto& shadows = CheckBox("ShadowToggle", g, ui::kCenter, {-230, 60}, "Shadows");
   shadows.onValueChanged.AddListener([target = RefTo(&menu)](bool) {
     if (auto* m = target.get()) m->SetShadows();
   });
   menu.shadowTGL = RefTo(&shadows);
-  auto& fps = CheckBox("FpsToggle", p, ui::kCenter, {230, 60}, "FPS Counter");
+  auto& fps = CheckBox("FpsToggle", g, ui::kCenter, {230, 60}, "FPS Counter");
   fps.onValueChanged.AddListener([target = RefTo(&menu)](bool) {
     if (auto* m = target.get()) m->SetFPS();
   });
   menu.fpsToggle = RefTo(&fps);
 
   // Resolution (applied when the panel closes) and look sensitivity.
-  SectionTitle("ResolutionTitle", p, {0, -40}, "Resolution");
-  auto& res = MenuSlider("ResSlider", p, ui::kCenter, {-70, -100}, 640, 0, 2, true);
-  auto& resText = ui::Text("ResValue", p, ui::kCenter, {390, -100}, {260, 60}, "", 32, colors::kText);
+  SectionTitle("ResolutionTitle", g, {0, -40}, "Resolution");
+  auto& res = MenuSlider("ResSlider", g, ui::kCenter, {-70, -100}, 640, 0, 2, true);
+  auto& resText = ui::Text("ResValue", g, ui::kCenter, {390, -100}, {260, 60}, "", 32, colors::kText);
   resText.alignment = platform::ui::TextAnchor::MiddleRight;
   resText.SetText(SizeText(0));
   res.onValueChanged.AddListener([label = RefTo(&resText)](float v) {
     if (auto* l = label.get()) l->SetText(SizeText(static_cast<int>(v)));
   });
   menu.ResSlider = RefTo(&res);
-  SectionTitle("SensitivityTitle", p, {0, -180}, "Sensitivity");
-  auto& sens = MenuSlider("SenSlider", p, ui::kCenter, {-70, -240}, 640, 2.0f, 25.0f, false);
-  auto& sensText = ui::Text("SenValue", p, ui::kCenter, {390, -240}, {260, 60}, "", 32, colors::kText);
+  SectionTitle("SensitivityTitle", g, {0, -180}, "Sensitivity");
+  auto& sens = MenuSlider("SenSlider", g, ui::kCenter, {-70, -240}, 640, 2.0f, 25.0f, false);
+  auto& sensText = ui::Text("SenValue", g, ui::kCenter, {390, -240}, {260, 60}, "", 32, colors::kText);
   sensText.alignment = platform::ui::TextAnchor::MiddleRight;
   sensText.SetText(SensitivityText(2.0f));
   sens.onValueChanged.AddListener([label = RefTo(&sensText)](float v) {
     if (auto* l = label.get()) l->SetText(SensitivityText(v));
   });
   menu.senSlider = RefTo(&sens);
+
+  BuildSettingsTabs(*p, {{"GeneralTab", "General", &general}, {"SoundTab", "Sound", &sound}});
 
   // Data clearing: the button opens the confirmation pop-up.
   auto& clear = MenuButton("ClearDataButton", p, ui::kBottomLeft, {230, 90}, {340, 80}, "Clear Data",

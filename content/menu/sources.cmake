@@ -8,6 +8,7 @@ list(APPEND CONTENT_SOURCES
   menu/MenuPanels.cpp
   menu/MenuWidgets.cpp
   menu/QualityLevels.cpp
+  menu/SettingsPages.cpp
   menu/Toast.cpp
 )
 list(APPEND CONTENT_LIBS game_ads platform_animation platform_input platform_render)

@@ -5,6 +5,7 @@
 #include "content/ui/UiKit.h"
 #include "game/localisation/LanguageSelector.h"
 #include "game/localisation/Localizator.h"
+#include "game/ui/SoundSettings.h"
 #include "game/world/DDOL.h"
 #include "game/world/Loader.h"
 #include "game/world/ProgressManager.h"
@@ -68,6 +69,7 @@ void BuildFigure(Transform& figure, const Vec4& c) {
 }  // namespace
 
 void BuildBootScene() {
+  game::ui::SoundSettings::ApplyStored();
   PlaceLanguageSelector();
 
   auto& boot = GameObject::Create("Boot");
@@ -78,7 +80,7 @@ void BuildBootScene() {
   loadingSound.clip = LoadingTune();
   loadingSound.loop = true;
   loadingSound.volume = 0.0f;  // the loader fades it in while a scene loads
-  loadingSound.group = audio::AudioGroup::Interface;
+  loadingSound.group = audio::AudioGroup::Music;
 
   auto& canvas = ui::Canvas("LoadingCanvas", &boot.transform(), 100);
   canvas.AddComponent<platform::ui::CanvasGroup>().alpha = 0.0f;

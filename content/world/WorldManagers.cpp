@@ -84,6 +84,10 @@ GameObject& BuildWorldManagers(const CityLayout& city) {
   auto& source = managers.AddComponent<platform::audio::AudioSource>();
   source.spatialBlend = 0.0f;
   auto& audio = managers.AddComponent<game::world::AudioManager>();
+  auto& music = GameObject::Create("Music", &managers.transform()).AddComponent<platform::audio::AudioSource>();
+  music.spatialBlend = 0.0f;
+  music.group = platform::audio::AudioGroup::Music;
+  audio.musicSource = RefTo(&music);
   world::BuildWorldSounds(audio);
 
   auto& fx = managers.AddComponent<game::world::FxManager>();

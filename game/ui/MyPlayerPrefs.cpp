@@ -10,6 +10,10 @@ const std::string MyPlayerPrefs::FPS = "FPS";
 const std::string MyPlayerPrefs::grenades = "NADE";
 const std::string MyPlayerPrefs::GarageCar = "GC";
 const std::string MyPlayerPrefs::SessionCount = "SC";
+const std::string MyPlayerPrefs::MasterVolume = "VOL";
+const std::string MyPlayerPrefs::EffectsVolume = "SFX";
+const std::string MyPlayerPrefs::MusicVolume = "MUS";
+const std::string MyPlayerPrefs::Mute = "MUTE";
 
 int MyPlayerPrefs::DefaultQuality(int memoryMB) {
   if (memoryMB < 2100) return 1;

@@ -15,6 +15,10 @@ struct MyPlayerPrefs {
   static const std::string grenades;      // "NADE": grenades carried
   static const std::string GarageCar;     // "GC": the parked car
   static const std::string SessionCount;  // "SC": entries to the game scene
+  static const std::string MasterVolume;   // "VOL": master sound level 0..1 (float)
+  static const std::string EffectsVolume;  // "SFX": effects level 0..1 (float)
+  static const std::string MusicVolume;    // "MUS": music level 0..1 (float)
+  static const std::string Mute;           // "MUTE": 1 all sound muted
 
   static constexpr int kResolutionDefault = 2;
   static constexpr float kSensitivityDefault = 12.5f;

@@ -20,6 +20,14 @@ AudioManager::Clip AudioManager::GetRandomFromArray(const std::vector<Clip>& cli
   return clips[static_cast<size_t>(Random::Range(0, static_cast<int>(clips.size())))];
 }
 
+void AudioManager::PlayMusic(const Clip& clip) {
+  if (auto* music = musicSource.get(); music && clip) {
+    music->PlayOneShot(clip);
+    return;
+  }
+  PlayGlobalAudio(clip);
+}
+
 void AudioManager::PlayGlobalAudio(const Clip& clip) {
   auto* source = aud.get();
   if (source && clip) source->PlayOneShot(clip);

@@ -44,10 +44,15 @@ class AudioManager : public platform::core::Component {
   // A random element; null for an empty array.
   Clip GetRandomFromArray(const std::vector<Clip>& clips) const;
   void PlayGlobalAudio(const Clip& clip);
+  // Plays `clip` as music: on `musicSource` (the music level applies), or on
+  // the global source when the scene gave no music source.
+  void PlayMusic(const Clip& clip);
   void PlayGrenadeSound() { PlayGlobalAudio(grenadeSound); }
   void PlayRandomCarAHit() { PlayGlobalAudio(GetRandomFromArray(carManHits)); }
 
   platform::audio::AudioSource* source() const { return aud.get(); }
+
+  platform::core::Ref<platform::audio::AudioSource> musicSource;
 
  private:
   static platform::core::Ref<AudioManager> instance_;

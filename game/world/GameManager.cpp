@@ -101,7 +101,7 @@ void GameManager::ScarePeople(const Vec3& pos, bool runMusic) {
     if (runMusic && !wasRunning) count += 1;
   }
   if (count >= 1 && CanPlayRunMusic) {
-    if (auto* audio = AudioManager::Instance()) audio->PlayGlobalAudio(audio->runMusic);
+    if (auto* audio = AudioManager::Instance()) audio->PlayMusic(audio->runMusic);
     CanPlayRunMusic = false;
     Invoke("AllowRunMusic", kRunMusicCooldown);
   }

@@ -10,14 +10,13 @@
 // `isPlaying()` is true while the main clip plays (not paused) or any one-
 // shot is still sounding. Hooks: registers with the AudioSystem on enable
 // (playing the clip when `playOnAwake`), stops everything on disable.
+#include "platform/audio/AudioGroup.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 
 #include <vector>
 
 namespace platform::audio {
-
-enum class AudioGroup { Game, Interface };
 
 class AudioSource : public core::Component {
  public:

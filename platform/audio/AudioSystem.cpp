@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform::audio {
 
@@ -57,6 +58,21 @@ AudioListener* AudioSystem::listener() const {
   return nullptr;
 }
 
+namespace {
+float Level(float value) {
+  return std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 1.0f;
+}
+}  // namespace
+
+void AudioSystem::SetLevels(const Levels& levels) {
+  levels_ = {Level(levels.master), Level(levels.effects), Level(levels.music), levels.muted};
+}
+
+float AudioSystem::GroupGain(AudioGroup group) const {
+  if (levels_.muted) return 0.0f;
+  return levels_.master * (group == AudioGroup::Music ? levels_.music : levels_.effects);
+}
+
 void AudioSystem::BeginFrame(float unscaledDeltaTime) {
   auto pass = sources_;
   for (auto& [_, s] : pass)
@@ -72,7 +88,7 @@ void AudioSystem::EndFrame() {
   for (auto& [_, ref] : sources_) {
     AudioSource* s = ref.get();
     if (!s) continue;
-    float gain = std::clamp(masterVolume, 0.0f, 1.0f);
+    float gain = GroupGain(s->group);
     float pan = 0.0f;
     float blend = Clamp01(s->spatialBlend);
     if (l && blend > 0.0f) {

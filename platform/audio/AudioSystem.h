@@ -8,6 +8,7 @@
 // time between frames N and N+1 when frame N+1's hooks run); at EndFrame
 // the gains, pans and rates of every voice go to the back end. A voice ends
 // as soon as its clip has been played through.
+#include "platform/audio/AudioGroup.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Ref.h"
@@ -39,8 +40,20 @@ class AudioSystem : public core::EngineSystem {
   const std::shared_ptr<AudioMixer>& mixerPtr() const { return mixer_; }
   // "silent" or "sdl".
   const char* backendName() const;
-  // Master volume of everything heard (0..1).
-  float masterVolume = 1.0f;
+  // The player's sound levels, each 0..1 (anything else is clamped, a
+  // non-finite value counts as 1). Muting silences everything and keeps the
+  // levels. Effects are the Game and Interface groups, music the Music group.
+  struct Levels {
+    float master = 1.0f;
+    float effects = 1.0f;
+    float music = 1.0f;
+    bool muted = false;
+  };
+  void SetLevels(const Levels& levels);
+  const Levels& levels() const { return levels_; }
+  // The gain a source of `group` is heard at before its own volume and
+  // placement.
+  float GroupGain(AudioGroup group) const;
 
   // ---- used by sources and listeners ----
   void Register(AudioSource& source);
@@ -58,6 +71,7 @@ class AudioSystem : public core::EngineSystem {
   std::vector<std::pair<uint64_t, core::Ref<AudioSource>>> sources_;  // by sequence
   std::vector<std::pair<uint64_t, core::Ref<AudioListener>>> listeners_;
   uint32_t nextVoice_ = 1;
+  Levels levels_;
 };
 
 }  // namespace platform::audio

@@ -14,6 +14,7 @@
 #include "game/ui/MyPlayerPrefs.h"
 #include "game/world/ProgressManager.h"
 #include "game/world/SceneIndices.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Device.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -78,6 +79,9 @@ TEST(SettingsKept, AChangeMadeJustBeforeTheProcessDiesIsThereAtTheNextStart) {
         run.Press("QualityHigh");
         if (auto* t = run.Widget<ui::Toggle>("ShadowToggle")) t->SetIsOn(true);
         if (auto* t = run.Widget<ui::Toggle>("FpsToggle")) t->SetIsOn(true);
+        run.Press("SoundTab");
+        if (auto* s = run.Widget<ui::Slider>("MasterVolumeSlider")) s->SetValue(0.4f);
+        if (auto* t = run.Widget<ui::Toggle>("MuteToggle")) t->SetIsOn(true);
         run.engine->StepFrames(2);
         code = Quality::level() == 8 ? 0 : 2;
       }
@@ -96,6 +100,9 @@ TEST(SettingsKept, AChangeMadeJustBeforeTheProcessDiesIsThereAtTheNextStart) {
   EXPECT_EQ(Prefs::GetInt(MyPlayerPrefs::FPS), 1);
   EXPECT_EQ(Quality::level(), 8);
   EXPECT_EQ(render::RenderSettings::Current().shadows, render::ShadowQuality::HardOnly);
+  const auto& sound = again.engine->System<audio::AudioSystem>().levels();
+  EXPECT_FLOAT_EQ(sound.master, 0.4f) << "the sound levels are heard from the boot scene on";
+  EXPECT_TRUE(sound.muted);
   ASSERT_NE(ProgressManager::Instance(), nullptr);
   EXPECT_TRUE(ProgressManager::Instance()->ShowFps) << "the stored counter choice reaches the city";
   EXPECT_TRUE(ProgressManager::Instance()->shadowStatus);
