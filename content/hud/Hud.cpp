@@ -47,7 +47,7 @@ void BuildStatus(Transform& canvas, game::ui::UIManager& hud) {
   auto& panel = ui::Panel("StatusPanel", &canvas, ui::kTopRight, {-230, -95}, {420, 150}, palette::Backing(0.55f));
   ui::Rounded(panel, 22);
   panel.raycastTarget = false;
-  auto& money = ui::Text("MoneyText", &panel.transform(), ui::kTop, {0, -40}, {380, 70}, "0$", 60, palette::kMoney);
+  auto& money = ui::Text("MoneyText", &panel.transform(), ui::kTop, {0, -40}, {380, 70}, "0$", 52, palette::kMoney);
   money.alignment = platform::ui::TextAnchor::MiddleRight;
   money.bold = true;
   hud.moneyText = RefTo(&money);
