@@ -150,15 +150,18 @@ platform::ui::CanvasGroup& BuildSettingsPanel(Transform* canvas, MenuUI& menu) {
   auto& panel = ui::Panel("SettingsPanel", &holder.transform(), ui::kCenter, {0, 0}, {1120, 900}, kDark);
   ui::Rounded(panel, 36);
   Transform* p = &panel.transform();
-  auto& title = LocText("SettingsTitle", p, ui::kTop, {0, -70}, {900, 90}, "Settings", 60, colors::kText);
-  title.alignment = platform::ui::TextAnchor::MiddleCenter;
+  // The title on the left of the top row; the page tabs follow it.
+  auto& title = LocText("SettingsTitle", p, ui::kTopLeft, {225, -70}, {350, 90}, "Settings", 60, colors::kText);
+  title.alignment = platform::ui::TextAnchor::MiddleLeft;
   title.bold = true;
   auto& close = RoundIconButton("SettingsClose", p, ui::kTopRight, {-70, -70}, 80, kButton, ClosePicture());
   close.onClick.AddListener(OnMenu(menu, [](MenuUI& m) { m.ShowSettings(false); }));
 
-  // Two pages chosen by the tabs at the top left: the general settings and
-  // the sound levels.
+  // Three pages chosen by the tabs at the top left: the general settings,
+  // the controls and the sound levels.
   auto& general = ui::Rect("GeneralPage", p, ui::kStretch, {0, 0}, {0, 0});
+  auto& controls = ui::Rect("ControlsPage", p, ui::kStretch, {0, 0}, {0, 0});
+  BuildControlsPage(controls.transform());
   auto& sound = ui::Rect("SoundPage", p, ui::kStretch, {0, 0}, {0, 0});
   BuildSoundPage(sound.transform());
   Transform* g = &general.transform();
@@ -214,7 +217,9 @@ platform::ui::CanvasGroup& BuildSettingsPanel(Transform* canvas, MenuUI& menu) {
   });
   menu.senSlider = RefTo(&sens);
 
-  BuildSettingsTabs(*p, {{"GeneralTab", "General", &general}, {"SoundTab", "Sound", &sound}});
+  BuildSettingsTabs(*p, {{"GeneralTab", "General", &general},
+                         {"ControlsTab", "Controls", &controls},
+                         {"SoundTab", "Sound", &sound}});
 
   // Data clearing: the button opens the confirmation pop-up.
   auto& clear = MenuButton("ClearDataButton", p, ui::kBottomLeft, {230, 90}, {340, 80}, "Clear Data",

@@ -1,10 +1,14 @@
 #include "content/menu/SettingsPages.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "content/menu/MenuWidgets.h"
 #include "content/ui/UiKit.h"
+#include "game/ui/ControlSettings.h"
 #include "game/ui/SoundSettings.h"
+#include "game/vehicles/DrivingSettings.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
@@ -26,28 +30,51 @@ namespace colors = platform::ui::colors;
 namespace {
 
 constexpr Vec4 kTab{0.13f, 0.15f, 0.20f, 0.92f};
-constexpr Vec2 kTabSize{200, 64};
+// The tabs sit in the top row between the title (left) and the close button.
+constexpr Vec2 kTabSize{190, 64};
 constexpr float kTabTop = -70.0f;
-constexpr float kTabLeft = 150.0f;
-constexpr float kTabStep = 215.0f;
+constexpr float kTabLeft = 500.0f;
+constexpr float kTabStep = 200.0f;
 
 std::string PercentText(float level) {
   return std::to_string(static_cast<int>(std::lround(level * 100.0f))) + " %";
 }
 
-// A level's caption, its slider and its value in per cent.
-platform::ui::Slider& LevelRow(Transform& page, const std::string& name, const std::string& key, float y) {
-  auto& caption = LocText(name + "Title", &page, ui::kCenter, {0, y}, {900, 56}, key, 30, colors::kTextDim);
+std::string FactorText(float value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "x%.2f", value);
+  return text;
+}
+
+// A tilt of `g` (sideways gravity) as the angle of the phone.
+std::string AngleText(float g) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.0f°", std::asin(std::clamp(g, -1.0f, 1.0f)) * 57.29578f);
+  return text;
+}
+
+void Caption(Transform& page, const std::string& name, const std::string& key, float y) {
+  auto& caption = LocText(name, &page, ui::kCenter, {0, y}, {900, 56}, key, 30, colors::kTextDim);
   caption.alignment = platform::ui::TextAnchor::MiddleLeft;
   caption.bold = true;
-  auto& slider = MenuSlider(name + "Slider", &page, ui::kCenter, {-70, y - 60}, 640, 0.0f, 1.0f, false);
-  auto& value = ui::Text(name + "Value", &page, ui::kCenter, {390, y - 60}, {260, 60}, PercentText(slider.value()), 32,
-                         colors::kText);
+}
+
+// A caption, a slider under it and its value, shown by `format`.
+platform::ui::Slider& SliderRow(Transform& page, const std::string& name, const std::string& key, float y, float low,
+                                float high, std::string (*format)(float)) {
+  Caption(page, name + "Title", key, y);
+  auto& slider = MenuSlider(name + "Slider", &page, ui::kCenter, {-70, y - 60}, 640, low, high, false);
+  auto& value =
+      ui::Text(name + "Value", &page, ui::kCenter, {390, y - 60}, {260, 60}, format(slider.value()), 32, colors::kText);
   value.alignment = platform::ui::TextAnchor::MiddleRight;
-  slider.onValueChanged.AddListener([label = RefTo(&value)](float v) {
-    if (auto* l = label.get()) l->SetText(PercentText(v));
+  slider.onValueChanged.AddListener([label = RefTo(&value), format](float v) {
+    if (auto* l = label.get()) l->SetText(format(v));
   });
   return slider;
+}
+
+platform::ui::Slider& LevelRow(Transform& page, const std::string& name, const std::string& key, float y) {
+  return SliderRow(page, name, key, y, 0.0f, 1.0f, PercentText);
 }
 
 }  // namespace
@@ -72,6 +99,28 @@ void BuildSettingsTabs(Transform& panel, const std::vector<SettingsPage>& pages)
   };
   for (size_t i = 0; i < tabs.size(); ++i) tabs[i]->onClick.AddListener([show, i] { show(i); });
   show(0);
+}
+
+void BuildControlsPage(Transform& page) {
+  using game::vehicles::DrivingSettings;
+  auto& settings = page.gameObject().AddComponent<game::ui::ControlSettings>();
+  Caption(page, "LookTitle", "Look Section", 300);
+  settings.invertLookToggle = RefTo(&CheckBox("InvertLookToggle", &page, ui::kCenter, {-230, 240}, "Invert Look"));
+  Caption(page, "DrivingTitle", "Driving Section", 160);
+  settings.tiltToggle = RefTo(&CheckBox("TiltToggle", &page, ui::kCenter, {-230, 100}, "Tilt Steering"));
+  settings.autoAccelerateToggle =
+      RefTo(&CheckBox("AutoAccelerateToggle", &page, ui::kCenter, {230, 100}, "Auto Accelerate"));
+  settings.tiltSensitivitySlider =
+      RefTo(&SliderRow(page, "TiltSensitivity", "Tilt Sensitivity", 20, DrivingSettings::kMinSensitivity,
+                       DrivingSettings::kMaxSensitivity, FactorText));
+  settings.neutralZoneSlider =
+      RefTo(&SliderRow(page, "NeutralZone", "Neutral Zone", -120, 0.0f, DrivingSettings::kMaxNeutralZone, AngleText));
+  auto& calibrate = MenuButton("CalibrateButton", &page, ui::kCenter, {-300, -265}, {300, 70}, "Calibrate", kTab,
+                               colors::kText, nullptr);
+  settings.calibrateButton = RefTo(&calibrate);
+  auto& rest = ui::Text("CalibrateText", &page, ui::kCenter, {170, -265}, {560, 60}, "", 30, colors::kTextDim);
+  rest.alignment = platform::ui::TextAnchor::MiddleLeft;
+  settings.calibrateText = RefTo(&rest);
 }
 
 void BuildSoundPage(Transform& page) {

@@ -22,6 +22,11 @@ struct SettingsPage {
 // Lays the tabs out on `panel` and shows the first page.
 void BuildSettingsTabs(platform::core::Transform& panel, const std::vector<SettingsPage>& pages);
 
+// The controls page: invert look, tilt or on-screen steering,
+// auto-accelerate, the tilt's sensitivity and neutral zone sliders and the
+// calibrate button, wired to a `game::ui::ControlSettings` on the page.
+void BuildControlsPage(platform::core::Transform& page);
+
 // The sound page: master, effects and music sliders (0-100 %) and the mute
 // check box, wired to a `game::ui::SoundSettings` on the page.
 void BuildSoundPage(platform::core::Transform& page);

@@ -1,9 +1,11 @@
 #include "game/player/Look.h"
 
+#include "game/ui/MyPlayerPrefs.h"
 #include "game/world/ProgressManager.h"
 #include "platform/core/Device.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
+#include "platform/core/Prefs.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
@@ -39,6 +41,7 @@ void Look::OnFirstFrame() {
   fYaw = yaw;
   if (auto* progress = world::ProgressManager::Instance()) sensitivity = progress->sensitivity;
   iniSensitivity = sensitivity;
+  invertY = Prefs::GetInt(ui::MyPlayerPrefs::InvertLook, 0) == 1;
 }
 
 void Look::LookAround() {
@@ -48,7 +51,7 @@ void Look::LookAround() {
   for (const auto& touch : platform::input::Input::touches()) {
     if (!(touch.position.x > threshold)) continue;
     if (touch.phase != platform::input::TouchPhase::Moved) continue;
-    pitch -= touch.deltaPosition.y * sensitivity * t;
+    pitch -= (invertY ? -1.0f : 1.0f) * touch.deltaPosition.y * sensitivity * t;
     yaw += touch.deltaPosition.x * sensitivity * t;
   }
   pitch = std::clamp(pitch, -kPitchLimit, kPitchLimit) - recoil;

@@ -28,6 +28,8 @@ class Look : public platform::core::Component {
 
   // Degrees per pixel of drag per second of frame time.
   float sensitivity = 10.0f;
+  // A drag up looks down (the stored "INVY" choice, read on the first frame).
+  bool invertY = false;
 
   void OnFirstFrame() override;
   void OnAfterFrame() override { LookAround(); }

@@ -14,6 +14,7 @@ const std::string MyPlayerPrefs::MasterVolume = "VOL";
 const std::string MyPlayerPrefs::EffectsVolume = "SFX";
 const std::string MyPlayerPrefs::MusicVolume = "MUS";
 const std::string MyPlayerPrefs::Mute = "MUTE";
+const std::string MyPlayerPrefs::InvertLook = "INVY";
 
 int MyPlayerPrefs::DefaultQuality(int memoryMB) {
   if (memoryMB < 2100) return 1;

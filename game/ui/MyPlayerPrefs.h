@@ -19,6 +19,7 @@ struct MyPlayerPrefs {
   static const std::string EffectsVolume;  // "SFX": effects level 0..1 (float)
   static const std::string MusicVolume;    // "MUS": music level 0..1 (float)
   static const std::string Mute;           // "MUTE": 1 all sound muted
+  static const std::string InvertLook;     // "INVY": 1 a drag up looks down
 
   static constexpr int kResolutionDefault = 2;
   static constexpr float kSensitivityDefault = 12.5f;

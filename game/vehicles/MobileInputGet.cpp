@@ -23,6 +23,8 @@ void MobileInputGet::OnFirstFrame() {
   auto* pad = platform::vehicle::DrivePad::Find();
   if (!pad) pad = platform::core::Engine::Current().FindObjectOfType<platform::vehicle::DrivePad>(true);
   setter = RefTo(pad);
+  comfort = DrivingSettings::Stored();
+  useAccelerometer = comfort.tiltSteering;
 }
 
 void MobileInputGet::OnPhysicsStep() {
@@ -31,21 +33,23 @@ void MobileInputGet::OnPhysicsStep() {
   const Vec3 a = platform::input::Input::acceleration();
   accelerationDelta = a - accelerationPrev;
   accelerationPrev = a;
+  const float forwardTilt = a.z - comfort.rest.y;
 
   const float padSteer = pad->steer();
   if (auto* body = vp.get()) {
-    body->SetThrottle(pad->throttle());
+    const bool braking = pad->brake() > 0.0f;
+    body->SetThrottle(comfort.autoAccelerate && !braking ? 1.0f : pad->throttle());
     body->SetBrake(pad->brake());
     body->SetHandbrake(pad->handbrake());
     body->SetBoost(pad->boost());
     if (useAccelerometer) {
-      body->SetSteer(steerFactor * (a.x + deltaFactor * accelerationDelta.x));
-      body->SetYaw(a.x * flipFactor);
+      body->SetSteer(steerFactor * (comfort.SteerFromTilt(a.x) + deltaFactor * accelerationDelta.x));
+      body->SetYaw((a.x - comfort.rest.x) * flipFactor);
     } else {
       body->SetSteer(padSteer);
       body->SetYaw(flipFactor * padSteer);
     }
-    body->SetPitch(-a.z * flipFactor);
+    body->SetPitch(-forwardTilt * flipFactor);
   }
 
   if (auto* anim = manAnim.get()) {

@@ -8,10 +8,17 @@
 // It also shows the seated driver figure and damps its "speed" / "steer"
 // animation parameters.
 //
-// Hooks: OnFirstFrame (finds the VehicleBody and the pad), OnPhysicsStep.
+// The player's driving settings (`DrivingSettings`, read on the first frame)
+// shape it: on-screen steering in place of the tilt, the tilt's calibrated
+// rest angle, neutral zone and sensitivity, and auto-accelerate (full
+// throttle unless the brake is held).
+//
+// Hooks: OnFirstFrame (finds the VehicleBody and the pad, reads the driving
+// settings), OnPhysicsStep.
 // Disabled on vehicles at rest; GameManager.EnterCar enables it and ExitCar
 // disables it. Expects a VehicleBody on its object; without a pad in the
 // scene the vehicle gets no input from here.
+#include "game/vehicles/DrivingSettings.h"
 #include "platform/core/Component.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/Math.h"
@@ -48,6 +55,7 @@ class MobileInputGet : public platform::core::Component {
   float flipFactor = 1.0f;
   bool useAccelerometer = true;
   float deltaFactor = 10.0f;
+  DrivingSettings comfort;
 
  private:
   platform::Vec3 accelerationPrev{0.0f};

@@ -2,6 +2,8 @@
 // the recoil after it, the two smoothing stages, the gyroscope.
 #include "tests/game/player/BodyFixture.h"
 
+#include "game/ui/MyPlayerPrefs.h"
+#include "platform/core/Prefs.h"
 #include "platform/core/Time.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -77,6 +79,15 @@ TEST_F(LookTest, DraggingUpLooksUpAndRightTurnsRight) {
   // Negative pitch tilts the camera's forward up; positive yaw turns the body to +x.
   EXPECT_GT(look.transform().forward().y, 0.0f);
   EXPECT_GT(body_->transform().forward().x, 0.0f);
+}
+
+TEST_F(LookTest, TheStoredInvertChoiceMakesADragUpLookDown) {
+  platform::core::Prefs::SetInt(game::ui::MyPlayerPrefs::InvertLook, 1);
+  Look& look = Setup();
+  EXPECT_TRUE(look.invertY);
+  Drag({800.0f, 300.0f}, {830.0f, 330.0f});
+  EXPECT_GT(look.pitchTarget(), 0.0f) << "up looks down";
+  EXPECT_GT(look.yawTarget(), 0.0f) << "right still turns right";
 }
 
 TEST_F(LookTest, PitchIsHeldToSeventyDegrees) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include <SDL2/SDL.h>
 
@@ -221,6 +222,25 @@ TEST_F(SettingsGl, TheResolutionChoiceSetsTheSizeOfTheFrame) {
 
 // The same settings panel drawn in each language: the texts change, the
 // layout holds (the pictures are kept for a look).
+// Each tab shows its own page in the same panel.
+TEST_F(SettingsGl, EachTabShowsItsOwnPage) {
+  Press("SettingsButton");
+  StepSeconds(0.5);
+  Picture general = Shoot("settings-general");
+  Press("ControlsTab");
+  Picture controls = Shoot("settings-controls");
+  Press("SoundTab");
+  Picture sound = Shoot("settings-sound");
+  ASSERT_TRUE(general.image && controls.image && sound.image);
+  for (auto [a, b, what] : {std::tuple{&general, &controls, "general and controls"},
+                            std::tuple{&general, &sound, "general and sound"},
+                            std::tuple{&controls, &sound, "controls and sound"}}) {
+    const double differ = Difference(*a, *b);
+    EXPECT_GT(differ, 0.002) << what;
+    EXPECT_LT(differ, 0.2) << what << ": the same panel, not another screen";
+  }
+}
+
 TEST_F(SettingsGl, TheSettingsPanelIsDrawnInTheRunsLanguage) {
   Press("SettingsButton");
   StepSeconds(0.5);

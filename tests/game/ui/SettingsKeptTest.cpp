@@ -12,6 +12,7 @@
 #include "content/Content.h"
 #include "game/ui/MenuUI.h"
 #include "game/ui/MyPlayerPrefs.h"
+#include "game/vehicles/DrivingSettings.h"
 #include "game/world/ProgressManager.h"
 #include "game/world/SceneIndices.h"
 #include "platform/audio/AudioSystem.h"
@@ -20,6 +21,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 #include "platform/host/DesktopHost.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/host/Host.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Button.h"
@@ -82,6 +85,12 @@ TEST(SettingsKept, AChangeMadeJustBeforeTheProcessDiesIsThereAtTheNextStart) {
         run.Press("SoundTab");
         if (auto* s = run.Widget<ui::Slider>("MasterVolumeSlider")) s->SetValue(0.4f);
         if (auto* t = run.Widget<ui::Toggle>("MuteToggle")) t->SetIsOn(true);
+        run.Press("ControlsTab");
+        if (auto* t = run.Widget<ui::Toggle>("InvertLookToggle")) t->SetIsOn(true);
+        if (auto* t = run.Widget<ui::Toggle>("AutoAccelerateToggle")) t->SetIsOn(true);
+        run.engine->System<input::InputSystem>().UseScripted().SetAcceleration({0.3f, 0.0f, -0.2f});
+        run.engine->StepFrames(1);
+        run.Press("CalibrateButton");
         run.engine->StepFrames(2);
         code = Quality::level() == 8 ? 0 : 2;
       }
@@ -103,6 +112,11 @@ TEST(SettingsKept, AChangeMadeJustBeforeTheProcessDiesIsThereAtTheNextStart) {
   const auto& sound = again.engine->System<audio::AudioSystem>().levels();
   EXPECT_FLOAT_EQ(sound.master, 0.4f) << "the sound levels are heard from the boot scene on";
   EXPECT_TRUE(sound.muted);
+  EXPECT_EQ(Prefs::GetInt(MyPlayerPrefs::InvertLook), 1);
+  const auto driving = game::vehicles::DrivingSettings::Stored();
+  EXPECT_TRUE(driving.autoAccelerate);
+  EXPECT_NEAR(driving.rest.x, 0.3f, 1e-6f) << "the calibrated rest angle";
+  EXPECT_NEAR(driving.rest.y, -0.2f, 1e-6f);
   ASSERT_NE(ProgressManager::Instance(), nullptr);
   EXPECT_TRUE(ProgressManager::Instance()->ShowFps) << "the stored counter choice reaches the city";
   EXPECT_TRUE(ProgressManager::Instance()->shadowStatus);

@@ -5,6 +5,9 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/core/Prefs.h"
+
+#include <cmath>
 #include "tests/game/vehicles/DriveFixture.h"
 
 namespace drive_test {
@@ -26,6 +29,77 @@ class MobileInputGetTest : public DriveTest {
   vh::VehicleBody* car = nullptr;
   MobileInputGet* input = nullptr;
 };
+
+// The stored driving comfort settings, read when the car's input starts.
+class DrivingComfortTest : public DriveTest {
+ protected:
+  MobileInputGet& Start(const game::vehicles::DrivingSettings& settings) {
+    settings.Store();
+    Plane();
+    Pad();
+    car = &Car();
+    auto& input = car->gameObject().AddComponent<MobileInputGet>();
+    Physics(1);
+    return input;
+  }
+  vh::VehicleBody* car = nullptr;
+};
+
+TEST(DrivingSettings, TheTiltSteersFromTheRestAngleBeyondTheNeutralZone) {
+  struct Case {
+    const char* what;
+    float restX, zone, sensitivity, tilt, steer;
+  } cases[] = {
+      {"the defaults: the tilt itself", 0.0f, 0.0f, 1.0f, 0.3f, 0.3f},
+      {"inside the neutral zone", 0.0f, 0.1f, 1.0f, -0.08f, 0.0f},
+      {"beyond it, from its edge", 0.0f, 0.1f, 1.0f, -0.3f, -0.2f},
+      {"held at a rest angle", 0.2f, 0.0f, 1.0f, 0.2f, 0.0f},
+      {"from the rest angle, doubled", 0.2f, 0.05f, 2.0f, 0.45f, 0.4f},
+  };
+  for (const Case& c : cases) {
+    game::vehicles::DrivingSettings s;
+    s.rest.x = c.restX;
+    s.tiltNeutralZone = c.zone;
+    s.tiltSensitivity = c.sensitivity;
+    EXPECT_NEAR(s.SteerFromTilt(c.tilt), c.steer, 1e-6f) << c.what;
+  }
+}
+
+TEST_F(DrivingComfortTest, AutoAccelerateDrivesOnUnlessTheBrakeIsHeld) {
+  game::vehicles::DrivingSettings settings;
+  settings.autoAccelerate = true;
+  Start(settings);
+  Physics(2);
+  EXPECT_EQ(car->throttle(), 1.0f) << "no pedal touched";
+  In().KeyDown(KeyCode::S);
+  Physics(3);
+  EXPECT_EQ(car->throttle(), 0.0f) << "braking";
+  EXPECT_GT(car->brake(), 0.0f);
+}
+
+TEST_F(DrivingComfortTest, OnScreenSteeringLeavesTheTiltAlone) {
+  game::vehicles::DrivingSettings settings;
+  settings.tiltSteering = false;
+  MobileInputGet& input = Start(settings);
+  EXPECT_FALSE(input.useAccelerometer);
+  In().SetAcceleration({0.5f, 0.0f, 0.0f});
+  Physics(3);
+  EXPECT_EQ(car->steer(), 0.0f);
+}
+
+TEST_F(DrivingComfortTest, DamagedStoredValuesFallBackToTheDefaults) {
+  platform::core::Prefs::SetFloat("TLTS", 1e30f);
+  platform::core::Prefs::SetFloat("TLTZ", -3.0f);
+  platform::core::Prefs::SetFloat("TLTX", std::nanf(""));
+  platform::core::Prefs::SetInt("AUTO", 42);
+  const auto s = game::vehicles::DrivingSettings::Stored();
+  const game::vehicles::DrivingSettings defaults;
+  EXPECT_EQ(s.tiltSensitivity, defaults.tiltSensitivity);
+  EXPECT_EQ(s.tiltNeutralZone, defaults.tiltNeutralZone);
+  EXPECT_EQ(s.rest.x, defaults.rest.x);
+  EXPECT_EQ(s.autoAccelerate, defaults.autoAccelerate);
+  EXPECT_EQ(log.Count("Settings: stored"), 4);
+}
 
 TEST_F(MobileInputGetTest, FindsItsVehicleAndTheScenePad) {
   EXPECT_EQ(input->vehicle(), car);
