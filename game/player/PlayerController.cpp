@@ -51,7 +51,9 @@ void PlayerController::OnFrame() {
   const float h = platform::joystick::VirtualAxes::GetAxis(platform::joystick::kHorizontal);
   const float v = platform::joystick::VirtualAxes::GetAxis(platform::joystick::kVertical);
   if (auto* a = anim.get()) a->SetFloat("walkSpeed", std::fabs(h + v), kWalkDamp, kWalkStep);
-  if (platform::input::Input::GetKeyDown(platform::input::KeyCode::K)) SpawnRagdoll();
+  // The development key K: a real death (ragdoll, slow motion, the restart),
+  // never a ragdoll that still counts as alive with no way on.
+  if (platform::input::Input::GetKeyDown(platform::input::KeyCode::K)) Die();
 }
 
 void PlayerController::OnAnimatorMove(const Vec3& deltaPosition) {
@@ -121,6 +123,10 @@ void PlayerController::Aim() {
     else
       l->ResetSensitivity();
   }
+}
+
+void PlayerController::StopAiming() {
+  if (IsAiming) Aim();
 }
 
 void PlayerController::BlurCam(bool blur) {

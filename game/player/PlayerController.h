@@ -12,7 +12,7 @@
 //
 // Hooks: OnCreate (the body's Animator, the Look among the children, the
 // mover), OnFirstFrame (the repeating "Heal", first after 10 s, then every
-// 8 s), OnFrame (walking, the K key), OnTriggerEnter / OnTriggerExit (zones
+// 8 s), OnFrame (walking; the development key K dies at once), OnTriggerEnter / OnTriggerExit (zones
 // by tag: "CDoor", "Save", "Inter"). Expects the object tagged "Player";
 // animator, look, mover, ragdoll and arm rig are each optional.
 #include "platform/animation/RootMotionReceiver.h"
@@ -79,6 +79,9 @@ class PlayerController : public platform::core::Component, public platform::anim
   // Toggles aiming: the look's sensitivity halves, and comes back to its
   // first-frame value when aiming ends.
   void Aim();
+  // Ends aiming if it is on (the animation bool and the look's sensitivity
+  // with it); nothing otherwise.
+  void StopAiming();
   // Sets the animation bool "ShowFx" (the pause screen's blur).
   void BlurCam(bool blur);
   // Arms back at rest and the first-person field of view at 60.

@@ -65,6 +65,9 @@ void Weapon::OnFirstFrame() {
   if (type == Grenade) ammo = platform::core::Prefs::GetInt(ui::MyPlayerPrefs::grenades, kDefaultGrenades);
   firstFrameDone_ = true;
   LoadMagazine();
+  // A grenade weapon first selected with no grenade left shows an empty hand,
+  // as a later selection of an empty one does.
+  if (type == Grenade && loadedBullets == 0) HideHandGrenade();
 }
 
 void Weapon::LoadMagazine() {

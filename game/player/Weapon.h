@@ -7,7 +7,8 @@
 //
 // Hooks: OnCreate (finds the Animator on its object), OnEnable (loads when
 // the magazine is empty), OnFirstFrame (the grenade takes its stored count;
-// every kind loads once more, so a first activation loads twice).
+// every kind loads once more, so a first activation loads twice; a grenade
+// weapon left with nothing loaded hides the hand model).
 // Expects an Animator on the same object whose clips call, by name,
 // "LoadMagazine", "PlayShot", "PlayReload", "DropShell", "SpawnGrenade" and
 // "ShowHandGrenade" (triggers "Shoot" and "Reload"). Every other part

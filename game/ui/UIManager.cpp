@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
@@ -76,8 +77,10 @@ void UIManager::OnFirstFrame() {
       Log::Line("UIManager: fpsUpdateFrequency must be positive; using 2");
       fpsUpdateFrequency = 2.0f;
     }
-    const float period = 1.0f / fpsUpdateFrequency;
-    InvokeRepeating("UpdateFPS", period, period);
+    // Counted in real time (slow motion, the map and the pause do not
+    // stretch a period): the per-frame step refreshes the label.
+    countingFps = true;
+    fpsPeriodStart = -1.0;
     if (auto* label = fps.get()) label->gameObject().SetActive(true);
   }
 
@@ -91,6 +94,7 @@ void UIManager::OnFirstFrame() {
 void UIManager::OnFrame() {
   UpdateMiniMap();
   ++frames;
+  TickFrameRate();
   using platform::input::Input;
   using platform::input::KeyCode;
   if (Input::GetKeyDown(KeyCode::F)) {

@@ -129,7 +129,8 @@ class UIManager : public platform::core::Component {
   // The F shortcut: the first active of drive, money, weapon, ammo buttons.
   // Returns whether one was acted on.
   bool ContextAction();
-  // By name: the frame-rate label shows fpsUpdateFrequency x frames.
+  // By name: the frame-rate label shows the frames per real second counted
+  // since its last refresh (slow motion and stopped time change nothing).
   void UpdateFPS();
 
   // ---- map, tutorial, pause, phone, menu ----
@@ -143,8 +144,8 @@ class UIManager : public platform::core::Component {
   void ResumeGame();
   void ShowMobile(bool show);
   void GoToMenu();
-  // Escape: close the phone when it shows and time runs; else pause when
-  // running, resume when paused, close the map when open.
+  // Escape: close the phone, else the tutorial, when it shows and time runs;
+  // else pause when running, resume when paused, close the map when open.
   void EscapePressed();
 
   int currentTutorialPage() const { return pgid; }
@@ -161,11 +162,15 @@ class UIManager : public platform::core::Component {
   // Shows or hides the tutorial panel without an advert point.
   void SetTutorialShown(bool show);
   player::Grabber* FindGrabber();
+  // The frame-rate counter's per-frame step: refreshes once a real period.
+  void TickFrameRate();
 
   int pgid = 0;
   platform::core::Ref<player::Grabber> grabber;
   platform::core::Ref<platform::animation::Animator> anim;
   int frames = 0;
+  bool countingFps = false;
+  double fpsPeriodStart = -1.0;  // real time the running period began; below 0: not yet
 };
 
 }  // namespace game::ui

@@ -18,6 +18,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
+#include "platform/core/Time.h"
 #include "platform/ui/Label.h"
 
 namespace game::ui {
@@ -138,13 +139,33 @@ bool UIManager::ContextAction() {
   return true;
 }
 
+// The first period starts on the frame after the counter started; a period
+// ends on the first frame at least 1 / fpsUpdateFrequency real seconds on.
+void UIManager::TickFrameRate() {
+  if (!countingFps) return;
+  const double now = platform::core::Time::unscaledTime();
+  if (fpsPeriodStart < 0.0) {
+    fpsPeriodStart = now;
+    frames = 0;
+    return;
+  }
+  constexpr double kTimeSlack = 1e-6;  // a period of summed frame times may fall a hair short
+  if (now - fpsPeriodStart + kTimeSlack >= 1.0 / fpsUpdateFrequency) UpdateFPS();
+}
+
+// Frames per real second over the period just ended, to one decimal.
 void UIManager::UpdateFPS() {
+  const double now = platform::core::Time::unscaledTime();
+  const double elapsed = fpsPeriodStart >= 0.0 ? now - fpsPeriodStart : 0.0;
+  const double rate =
+      elapsed > 0.0 ? static_cast<double>(frames) / elapsed : static_cast<double>(fpsUpdateFrequency) * frames;
   if (auto* label = fps.get()) {
     std::ostringstream text;
-    text << fpsUpdateFrequency * static_cast<float>(frames);
+    text << std::round(rate * 10.0) / 10.0;
     label->SetText(text.str());
   }
   frames = 0;
+  fpsPeriodStart = now;
 }
 
 }  // namespace game::ui

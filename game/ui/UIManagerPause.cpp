@@ -1,5 +1,5 @@
 // UIManager: the tutorial pages, pause and resume (blurred cameras, slow
-// motion re-applied), Escape, the phone panel and the way back to the menu.
+// motion restored), Escape, the phone panel and the way back to the menu.
 #include <algorithm>
 
 #include "game/ads/ADManager.h"
@@ -47,16 +47,22 @@ void UIManager::PauseGame() {
 void UIManager::ResumeGame() {
   ads::ADManager::ShowAD(ads::ResumeAD);
   if (auto* a = Anim()) a->SetBool("Pause", false);
-  Time::SetTimeScale(1.0f);
-  auto* fx = world::FxManager::Instance();
-  if (fx && fx->IsSlowMo) fx->SLowMo(fx->scale);
+  // Slow motion is restored as it was, never applied again on top of itself
+  // (the physics step and the look were not touched by the pause).
+  if (auto* fx = world::FxManager::Instance())
+    fx->ResumeTime();
+  else
+    Time::SetTimeScale(1.0f);
   if (auto* gm = world::GameManager::Instance()) gm->BlurCams(false);
 }
 
 void UIManager::EscapePressed() {
   auto* a = Anim();
-  if (Time::timeScale() != 0.0f && a && a->GetBool("ShowMob")) {
+  const bool running = Time::timeScale() != 0.0f;
+  if (running && a && a->GetBool("ShowMob")) {
     ShowMobile(false);  // the open phone goes first
+  } else if (running && Tutorial && Tutorial->activeInHierarchy()) {
+    ShowTutorial(false);  // then the tutorial, as its close button does
   } else if (Time::timeScale() != 0.0f) {
     PauseGame();
   } else if (!(Map && Map->activeInHierarchy())) {

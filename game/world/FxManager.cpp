@@ -64,8 +64,13 @@ void FxManager::SLowMo(float scale_) {
     Log::Line("FxManager: slow-motion factor must be above 0, got " + std::to_string(scale_));
     return;
   }
+  // Time that stands still (pause, map) keeps standing; it resumes at the
+  // slower speed.
+  const bool frozen = Time::timeScale() == 0.0f;
+  const float running = frozen ? slowTimeScale() : Time::timeScale();
   IsSlowMo = true;
-  Time::SetTimeScale(Time::timeScale() * scale_);
+  slowTimeScale_ = running * scale_;
+  if (!frozen) Time::SetTimeScale(slowTimeScale_);
   Time::SetFixedDeltaTime(Time::fixedDeltaTime() * scale_);
   if (auto* l = look.get()) l->sensitivity = l->sensitivity * 0.5f / scale_;
   if (myMixer) myMixer->SetFloat(platform::audio::AudioMixer::kGamePitch, kSlowPitch);
@@ -74,6 +79,7 @@ void FxManager::SLowMo(float scale_) {
 
 void FxManager::NormalMo() {
   IsSlowMo = false;
+  slowTimeScale_ = 1.0f;
   Time::SetTimeScale(1.0f);
   Time::SetFixedDeltaTime(kNormalFixedStep);
   if (auto* l = look.get()) l->sensitivity = startSensitivity;
@@ -82,10 +88,15 @@ void FxManager::NormalMo() {
 }
 
 void FxManager::SloMoButton() {
+  if (Time::timeScale() == 0.0f) return;  // paused or on the map: the toggle waits
   if (IsSlowMo)
     NormalMo();
   else
     SLowMo(scale);
+}
+
+void FxManager::ResumeTime() {
+  Time::SetTimeScale(slowTimeScale());
 }
 
 void FxManager::SloMoShort(float scale_, float delay) {

@@ -72,8 +72,12 @@ class FxManager : public platform::core::Component {
   void OnFrame() override;
 
   // ---- time ----
+  // Slows time by `scale_` on top of the current speed (time scale, physics
+  // step, look sensitivity), lowers the pitch and lights the button. While
+  // time stands still (pause, map) the slower speed is what time resumes at.
   void SLowMo(float scale_);
   void NormalMo();
+  // The toggle of the button and of Tab; does nothing while time stands still.
   void SloMoButton();
   void SloMoShort(float scale_, float delay);
 
@@ -91,11 +95,19 @@ class FxManager : public platform::core::Component {
   void MoveHelicopter();
   void RotateSpinners();
 
+  // Time runs again after a pause: at the slow-motion speed while slow
+  // motion is on, else at 1. The physics step and the look are left as they
+  // are (stopping time did not change them).
+  void ResumeTime();
+  // The time scale slow motion runs at (1 when it is off).
+  float slowTimeScale() const { return IsSlowMo ? slowTimeScale_ : 1.0f; }
+
   float startSensitivityNow() const { return startSensitivity; }
 
  private:
   static platform::core::Ref<FxManager> instance_;
   float startSensitivity = 11.0f;
+  float slowTimeScale_ = 1.0f;
 };
 
 }  // namespace game::world

@@ -56,7 +56,7 @@ void GameManager::EnterOrExitCar() {
   EnterCar();
   if (auto* body = player.get()) {
     body->ResetFov();
-    body->IsAiming = false;
+    body->StopAiming();  // aiming ends as a second press would end it: the look gets its speed back
   }
 }
 

@@ -257,7 +257,10 @@ TEST_F(PlayerControllerTest, TheWalkFollowsTheBodysHeadingAndStopsAtAWall) {
   VirtualAxes::Reset();
 }
 
-TEST_F(PlayerControllerTest, KeyKSpawnsTheRagdollWithoutDying) {
+// The development key is a whole death, never a ragdoll that still counts
+// as alive with no restart to come.
+TEST_F(PlayerControllerTest, KeyKIsARealDeathWithItsRestart) {
+  auto& progress = MakeProgress();
   auto& body = MakeBody();
   auto& ragdoll = MakeRagdoll(body);
   Step();
@@ -265,8 +268,10 @@ TEST_F(PlayerControllerTest, KeyKSpawnsTheRagdollWithoutDying) {
   Step();
   EXPECT_TRUE(ragdoll.activeSelf());
   EXPECT_FALSE(body.gameObject().activeSelf());
-  EXPECT_TRUE(body.isAlive());
-  EXPECT_EQ(body.health, 100);
+  EXPECT_FALSE(body.isAlive());
+  EXPECT_TRUE(progress.IsInvoking("Restart"));
+  StepSeconds(2.1, 0.02f);
+  EXPECT_EQ(progress.deaths, 1);
 }
 
 }  // namespace

@@ -342,5 +342,32 @@ TEST_F(ShooterTest, TheGrenadeCountIsTheStoredOneUntilTheWeaponTakesItThenItsRes
   EXPECT_EQ(s.totalGrenades, 3);
 }
 
+// The first selection of the grenade: the hand holds a grenade exactly when
+// one is loaded; an empty one stays empty when selected again.
+TEST_F(ShooterTest, TheFirstGrenadeSelectionShowsAGrenadeOnlyWhenThereIsOne) {
+  const struct {
+    int stored;
+    const char* counter;
+    bool inHand;
+  } cases[] = {{0, "0/0", false}, {1, "1/0", true}, {3, "1/2", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    Prefs::SetInt(game::ui::MyPlayerPrefs::grenades, c.stored);
+    Shooter& s = MakeShooter(Vec3(0, 1.6f, 0),
+                             {{.type = game::player::Hand}, {.type = game::player::Grenade, .ammo = 0, .magSize = 1}});
+    Step();
+    s.SwitchWeapon(true);
+    Step(2);
+    EXPECT_EQ(Counter(), c.counter);
+    EXPECT_EQ(Gun(s, 1).fakeGrenade->gameObject().activeInHierarchy(), c.inHand);
+    if (c.stored == 0) {
+      s.SwitchWeapon(false);
+      s.SwitchWeapon(true);
+      EXPECT_FALSE(Gun(s, 1).fakeGrenade->gameObject().activeInHierarchy());
+    }
+    engine().DestroyImmediate(s.gameObject());
+  }
+}
+
 }  // namespace
 }  // namespace player_test

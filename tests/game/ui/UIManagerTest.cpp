@@ -176,6 +176,7 @@ TEST_F(UIManagerTest, FInTheSameFrameAsEscapeLeavesEscapeAlone) {
   Step();
   EXPECT_EQ(Ads("PauseAD"), 0);
   EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_TRUE(hud->Tutorial->activeSelf()) << "nor did Escape close the tutorial";
 }
 
 TEST_F(UIManagerTest, MapAndMinimapFollowThePlayer) {
@@ -234,6 +235,7 @@ TEST_F(UIManagerTest, TheZoomSliderOutlivingTheManagerIsHarmless) {
 }
 
 TEST_F(UIManagerTest, EscapeClosesTheMapThenPausesThenResumes) {
+  hud->ShowTutorial(false);  // the first entry's tutorial would take the first Escape
   hud->OpenMap(true);
   const int mapAds = Ads("MapAD");
   Tap(input::KeyCode::Escape);  // map open: closed, no advert
@@ -251,6 +253,24 @@ TEST_F(UIManagerTest, EscapeClosesTheMapThenPausesThenResumes) {
   EXPECT_EQ(Ads("ResumeAD"), 1);
   EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
   EXPECT_FALSE(animator->GetBool("Pause"));
+}
+
+// Escape closes the tutorial as it closes the map and the phone, through
+// the panel's own way out (its advert point included); the next one pauses.
+TEST_F(UIManagerTest, EscapeClosesTheTutorialFirst) {
+  ASSERT_TRUE(hud->Tutorial->activeSelf()) << "the first entry shows it";
+  Tap(input::KeyCode::Escape);
+  EXPECT_FALSE(hud->Tutorial->activeSelf());
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_EQ(Ads("TutorialAD"), 1);
+  EXPECT_EQ(Ads("PauseAD"), 0);
+  Tap(input::KeyCode::Escape);
+  EXPECT_EQ(Ads("PauseAD"), 1);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
+  hud->ShowTutorial(true);  // opened under the pause menu: Escape resumes first
+  Tap(input::KeyCode::Escape);
+  EXPECT_EQ(Ads("ResumeAD"), 1);
+  EXPECT_TRUE(hud->Tutorial->activeSelf());
 }
 
 TEST_F(UIManagerTest, ResumeRestoresSlowMotionButLeavingTheMapDoesNot) {
@@ -324,6 +344,28 @@ TEST_F(UIManagerTest, FrameRateCounterOnShowsFramesTimesFrequency) {
   EXPECT_NE(hud->fps->text(), "designer");
   StepSeconds(0.5);  // one whole period of 30 frames at 60 per second
   EXPECT_EQ(hud->fps->text(), "60");
+}
+
+// The counter measures real time: slow motion, the stopped time of the map
+// and a slower frame rate each read as what the screen shows.
+TEST_F(UIManagerTest, FrameRateCounterCountsRealTime) {
+  RestartEngine();
+  Build(true);
+  struct Case {
+    const char* what;
+    float timeScale;
+    float frameTime;
+    const char* shows;
+  };
+  for (const Case c : {Case{"slow motion", 0.25f, 1.0f / 60.0f, "60"}, Case{"time stopped", 0.0f, 1.0f / 60.0f, "60"},
+                       Case{"thirty frames a second", 1.0f, 1.0f / 30.0f, "30"}}) {
+    SCOPED_TRACE(c.what);
+    Time::SetTimeScale(c.timeScale);
+    StepSeconds(0.6, c.frameTime);  // into a period that runs at this rate throughout
+    StepSeconds(0.5, c.frameTime);
+    EXPECT_EQ(hud->fps->text(), c.shows);
+  }
+  Time::SetTimeScale(1.0f);
 }
 
 TEST_F(UIManagerTest, EffectsAnswerTheDisplayParameters) {

@@ -136,6 +136,23 @@ TEST_F(CarEntryTest, TheLiftOnLeavingDependsOnTheCarsHeight) {
   }
 }
 
+// Getting into a car ends aiming as a second press of aim would: back on
+// foot, the look turns at its own speed again.
+TEST_F(CarEntryTest, AimingEndsOnEnteringAndTheLookGetsItsSpeedBack) {
+  GameObject& car = Car(OrderCar::Muscle, Vec3(0.0f, 0.8f, 0.0f), 0.0f);
+  gm().carToDrive = RefTo(car.GetComponent<MobileInputGet>());
+  const float normal = look->sensitivity;
+  body->Aim();
+  ASSERT_FLOAT_EQ(look->sensitivity, normal / 2.0f);
+  gm().EnterOrExitCar();
+  EXPECT_FALSE(body->IsAiming);
+  gm().EnterOrExitCar();
+  EXPECT_FLOAT_EQ(look->sensitivity, normal);
+  body->Aim();  // and the next press aims again
+  EXPECT_TRUE(body->IsAiming);
+  EXPECT_FLOAT_EQ(look->sensitivity, normal / 2.0f);
+}
+
 TEST_F(CarEntryTest, AskingToEnterWithoutACarDoesNothing) {
   gm().carToDrive = {};
   gm().EnterOrExitCar();

@@ -75,6 +75,56 @@ TEST_F(FxManagerTest, TabTogglesLikeTheButton) {
   EXPECT_FALSE(fx->IsSlowMo);
 }
 
+// However often the game is paused during slow motion, it resumes at the
+// same speed with the same physics step and look; and a slow-down added on
+// top (the player's death) is what a resume keeps.
+TEST_F(FxManagerTest, PauseAndResumeKeepSlowMotionAsItWas) {
+  Started();
+  fx->SloMoButton();
+  for (int cycle = 0; cycle < 5; ++cycle) {
+    SCOPED_TRACE(cycle);
+    ui().PauseGame();
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
+    Step(3);
+    ui().ResumeGame();
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.25f);
+    EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.005f);
+    EXPECT_FLOAT_EQ(look->sensitivity, kPlayerSensitivity * 2.0f);
+    EXPECT_TRUE(fx->IsSlowMo);
+    Step(3);
+  }
+  fx->SLowMo(0.33f);
+  ui().PauseGame();
+  ui().ResumeGame();
+  EXPECT_NEAR(Time::timeScale(), 0.0825f, 1e-6f);
+  EXPECT_NEAR(Time::fixedDeltaTime(), 0.02f * 0.0825f, 1e-7f);
+  fx->NormalMo();
+  ui().PauseGame();
+  ui().ResumeGame();
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f);
+}
+
+// Tab and the button wait while time stands still: the pause menu and the
+// map keep the world stopped, and resuming finds slow motion as it was.
+TEST_F(FxManagerTest, TheToggleDoesNothingWhileTimeStandsStill) {
+  Started();
+  auto& keys = engine().System<input::InputSystem>().UseScripted();
+  for (bool slow : {false, true}) {
+    SCOPED_TRACE(slow);
+    if (slow) fx->SloMoButton();
+    ui().PauseGame();
+    keys.TapKey(input::KeyCode::Tab);
+    Step();
+    fx->SloMoButton();
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_EQ(fx->IsSlowMo, slow);
+    ui().ResumeGame();
+    EXPECT_FLOAT_EQ(Time::timeScale(), slow ? 0.25f : 1.0f);
+    EXPECT_FLOAT_EQ(look->sensitivity, kPlayerSensitivity * (slow ? 2.0f : 1.0f));
+  }
+}
+
 TEST_F(FxManagerTest, FactorsMultiplyAndNormalRestores) {
   Started();
   fx->SLowMo(0.25f);
