@@ -3,8 +3,10 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "app/FrameBridges.h"
+#include "app/HostConfig.h"
 #include "content/Content.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/Host.h"
@@ -39,12 +41,19 @@ GameApp::GameApp(RunOptions options) : options_(std::move(options)) {
   engineOptions.dataDir = options_.dataDir;
   engineOptions.headless = options_.headless;
   engine_ = std::make_unique<platform::core::Engine>(engineOptions);
+  HostConfig hostConfig;
+  LoadHostConfig((std::filesystem::path(engine_->dataDir()) / HostConfig::kFileName).string(), hostConfig);
   content::ContentSettings settings;
   settings.language = options_.language;
+  settings.mailDomain = hostConfig.mailDomain;
+  settings.microblogPage = hostConfig.microblogPage;
+  settings.videoPage = hostConfig.videoPage;
+  settings.photosPage = hostConfig.photosPage;
   content::RegisterContent(*engine_, settings);
 
   platform::host::DesktopHostSettings hostSettings;
   hostSettings.rewardMode = platform::host::ParseRewardMode(options_.adReward).value_or(hostSettings.rewardMode);
+  ApplyHostConfig(hostConfig, ShowsPublisherEntries(options_.publisherEntries), hostSettings);
   platform::host::Host::Current().Install(std::make_unique<platform::host::DesktopHost>(*engine_, hostSettings));
 }
 

@@ -25,6 +25,8 @@ struct RunOptions {
   int height = 720;
   // How the desktop host answers rewarded adverts: "now", "countdown", "never".
   std::string adReward = "now";
+  // Whether the desktop host shows the publisher entries: "hide" or "show".
+  std::string publisherEntries = "hide";
   // Input journal to write (every frame's time step and input) or to play back.
   std::string record;
   std::string replay;

@@ -22,6 +22,9 @@ int main(int argc, char** argv) {
   cli.add_option("--screenshot", options.screenshot, "Write the last frame to this PNG file (needs a window)");
   cli.add_option("--ad-reward", options.adReward, "How adverts reward on the desktop: now, countdown or never")
       ->check(CLI::IsMember({"now", "countdown", "never"}));
+  cli.add_option("--publisher-entries", options.publisherEntries,
+                 "Whether the desktop host shows the e-mail, more-games and policy entries: hide or show")
+      ->check(CLI::IsMember({"hide", "show"}));
   cli.add_option("--language", options.language, "Language of the game's texts: en or zh")
       ->check(CLI::IsMember({"en", "zh", "English", "Chinese"}));
   CLI11_PARSE(cli, argc, argv);

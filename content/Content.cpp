@@ -2,6 +2,8 @@
 
 #include "content/menu/MenuContent.h"
 #include "content/scenes/Scenes.h"
+#include "game/ads/EmailManager.h"
+#include "game/ui/MenuUI.h"
 #include "game/localisation/StringTables.h"
 #include "platform/core/Engine.h"
 #include "game/vehicles/devscene/DrivingDevScene.h"
@@ -16,6 +18,12 @@ const ContentSettings& CurrentSettings() { return current; }
 
 void RegisterContent(platform::core::Engine& engine, const ContentSettings& settings) {
   current = settings;
+  if (!settings.mailDomain.empty()) game::ads::EmailManager::SetDefaultMailDomain(settings.mailDomain);
+  game::ui::SocialPages pages = game::ui::MenuUI::DefaultSocialPages();
+  if (!settings.microblogPage.empty()) pages.microblog = settings.microblogPage;
+  if (!settings.videoPage.empty()) pages.video = settings.videoPage;
+  if (!settings.photosPage.empty()) pages.photos = settings.photosPage;
+  game::ui::MenuUI::SetDefaultSocialPages(std::move(pages));
   game::localisation::RegisterStringTables(engine);
   RegisterMenuContent(engine);
   engine.RegisterScene(0, "Boot", [] { BuildBootScene(); });

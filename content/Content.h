@@ -14,6 +14,12 @@ namespace content {
 struct ContentSettings {
   // The language set on the boot scene's language selector: "en" or "zh".
   std::string language = "en";
+  // The publisher's mail domain on the e-mail line and the menu's social
+  // pages; empty keeps the game's own (placeholder) value.
+  std::string mailDomain;
+  std::string microblogPage;
+  std::string videoPage;
+  std::string photosPage;
 };
 
 void RegisterContent(platform::core::Engine& engine, const ContentSettings& settings = {});

@@ -121,7 +121,7 @@ void BuildContextButtons(Transform& canvas, game::ui::UIManager& hud) {
   for (const Pickup& p : pickups) {
     auto action = p.action;
     auto& button = CaptionButton(p.name, canvas, ui::kBottom, {p.x, 170}, {260, 96}, Localizator::GetLoc(p.key),
-                                 p.color, [&hud, action] { (hud.*action)(); });
+                                 p.color, OnHud(hud, [action](game::ui::UIManager& h) { (h.*action)(); }));
     button.gameObject().SetActive(false);
     hud.*(p.field) = RefTo(&button.gameObject());
   }

@@ -1,6 +1,7 @@
 // The city's managers object: the world director, the bank, the HUD
 // manager, the population manager, the effects and sound managers and the
 // billboards, with their scene values; and the city camera's draw distances.
+#include "content/city/CityConfig.h"
 #include "content/scenes/CityParts.h"
 #include "content/world/DrawDistanceHookup.h"
 #include "content/world/WorldParts.h"
@@ -74,6 +75,7 @@ GameObject& BuildWorldManagers(const CityLayout& city) {
   gm.cash = engine.FindTemplate(world::kCashTemplate);
   gm.cullerCube = engine.FindTemplate(world::kCullerCubeTemplate);
   gm.scareMask = platform::physics::LayerMask::kDefaultRaycastLayers;
+  gm.exitGroundLayers = platform::physics::LayerMask::Bit(city::kLayerGround);  // streets, lots, ramps
 
   managers.AddComponent<game::economy::Bank>();
   managers.AddComponent<game::ui::UIManager>();

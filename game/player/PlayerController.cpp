@@ -16,6 +16,7 @@
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/joystick/VirtualAxes.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -123,6 +124,13 @@ void PlayerController::Aim() {
     else
       l->ResetSensitivity();
   }
+}
+
+float PlayerController::FeetBelowOrigin() const {
+  if (auto* m = mover.get()) return m->height() * 0.5f - (transform().rotation() * m->center()).y;
+  if (auto* capsule = GetComponent<platform::physics::CapsuleCollider>(); capsule && capsule->direction() == 1)
+    return capsule->height() * 0.5f * transform().lossyScale().y - capsule->center().y * transform().lossyScale().y;
+  return 0.0f;
 }
 
 void PlayerController::StopAiming() {

@@ -91,6 +91,10 @@ class PlayerController : public platform::core::Component, public platform::anim
   void Save();
 
   bool isAlive() const { return IsAlive; }
+  // How far the body's feet are below its origin: the bottom of its mover
+  // (or of an upright capsule on the object), 0 without either. Read while
+  // the body is inactive too (in a car).
+  float FeetBelowOrigin() const;
 
  private:
   bool IsAlive = true;

@@ -14,6 +14,7 @@
 #include "platform/core/ComponentType.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/physics/LayerMask.h"
 #include "platform/render/Camera.h"
 
 #include <cstdint>
@@ -70,6 +71,9 @@ class GameManager : public platform::core::Component {
   platform::core::Ref<platform::core::GameObject> carFrontCam;
   platform::core::Ref<platform::core::GameObject> carBackCam;
   uint32_t scareMask = 0xFFFFFFFFu;
+  // What a player leaving a car may stand on (the ray down from beside the
+  // door); the scene narrows it to its ground.
+  uint32_t exitGroundLayers = platform::physics::LayerMask::kDefaultRaycastLayers;
 
   void OnCreate() override;
   void OnFirstFrame() override;

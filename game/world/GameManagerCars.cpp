@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/physics/Physics.h"
 #include "platform/vehicle/AutoDriver.h"
 #include "platform/vehicle/EngineMotor.h"
 #include "platform/vehicle/VehicleBody.h"
@@ -24,8 +25,14 @@ using platform::Vec3;
 
 namespace {
 
-// A player leaving a car stands this far to its left, lifted when low.
+// A player leaving a car stands this far to its left, feet on the ground
+// found below that point: a ray from a little above it (the car may lean)
+// down through the physics world. Without ground there, the old rule: lifted
+// when low.
 constexpr float kExitSideStep = 2.0f;
+constexpr float kExitProbeAbove = 1.5f;
+constexpr float kExitProbeDepth = 40.0f;
+constexpr float kExitFootClearance = 0.05f;
 constexpr float kLowGround = 2.0f;
 constexpr float kLowGroundLift = 1.5f;
 // An ordered car appears this far ahead of the player and drops from above.
@@ -120,7 +127,12 @@ void GameManager::ExitCar() {
   if (car) {
     const Transform& carPose = car->transform();
     Vec3 place = carPose.position() - carPose.right() * kExitSideStep;
-    if (place.y < kLowGround) place += Vec3(0.0f, kLowGroundLift, 0.0f);
+    const auto ground = platform::physics::Physics::Raycast(place + Vec3(0.0f, kExitProbeAbove, 0.0f), Vec3(0, -1, 0),
+                                                            kExitProbeAbove + kExitProbeDepth, exitGroundLayers);
+    if (ground)
+      place.y = ground->point.y + body->FeetBelowOrigin() + kExitFootClearance;
+    else if (place.y < kLowGround)
+      place += Vec3(0.0f, kLowGroundLift, 0.0f);
     body->transform().SetPositionAndRotation(place, carPose.rotation());
     auto* fx = FxManager::Instance();
     if (auto* look = fx ? fx->look.get() : nullptr)

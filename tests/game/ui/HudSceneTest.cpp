@@ -73,13 +73,16 @@ TEST_F(HudScene, ButtonsThatOutliveTheDisplayManagerDoNothing) {
   engine().Destroy(hud->gameObject());
   Step();
   ASSERT_EQ(UIManager::Instance(), nullptr);
-  const std::set<std::string> names = {"AimButton", "PreviousWeapon", "NextWeapon", "DriveButton", "PauseButton",
-                                       "MapButton", "PhoneButton", "SaveButton", "TutorialButton", "LocateButton",
-                                       "MapClose", "ResumeButton", "MainMenuButton", "TutorialPrevious",
-                                       "TutorialNext", "TutorialClose", "MiniMapFrame", "LookBackButton"};
+  const std::set<std::string> names = {
+      "AimButton",          "PreviousWeapon",   "NextWeapon",     "DriveButton",   "PauseButton",  "MapButton",
+      "PhoneButton",        "SaveButton",       "TutorialButton", "LocateButton",  "MapClose",     "ResumeButton",
+      "MainMenuButton",     "TutorialPrevious", "TutorialNext",   "TutorialClose", "MiniMapFrame", "LookBackButton",
+      "CollectMoneyButton", "BuyGunButton",     "BuyAmmoButton"};
+  const int hostCalls = log.Count("Host call");
   std::set<std::string> pressed;
   for (const auto& o : engine().objects()) {
     if (!names.count(o->name())) continue;
+    o->SetActive(true);  // the pickup buttons start hidden
     if (auto* button = o->GetComponent<ui::Button>()) button->Press();
     if (auto* hold = o->GetComponent<content::hud::HoldButton>()) {
       if (hold->onPress) hold->onPress();
@@ -88,6 +91,7 @@ TEST_F(HudScene, ButtonsThatOutliveTheDisplayManagerDoNothing) {
     pressed.insert(o->name());
   }
   EXPECT_EQ(pressed, names);
+  EXPECT_EQ(log.Count("Host call"), hostCalls) << "no button asked for an advert point";
   Step(3);
   EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
   EXPECT_EQ(engine().activeSceneIndex(), 3);

@@ -4,6 +4,7 @@
 #include "game/vehicles/CameraControl.h"
 #include "game/vehicles/Garage.h"
 #include "platform/core/Prefs.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/PlaneCollider.h"
 #include "platform/vehicle/AutoDriver.h"
 #include "platform/vehicle/EngineMotor.h"
@@ -70,6 +71,21 @@ class CarEntryTest : public WorldFixture {
 
   game::ui::UIManager& hud() { return *game::ui::UIManager::Instance(); }
 
+  // A raised street: a 20 m square of road triangles at height `at.y`.
+  void Deck(const Vec3& at) {
+    Construction scope(engine());
+    auto& deck = GameObject::Create("Deck");
+    deck.SetTag("Ground");
+    deck.transform().SetPosition(at);
+    deck.AddComponent<physics::MeshCollider>().SetMesh(
+        {Vec3(-10, 0, -10), Vec3(-10, 0, 10), Vec3(10, 0, 10), Vec3(10, 0, -10)}, {0, 1, 2, 0, 2, 3});
+  }
+
+  // The body's capsule (1.8 m, centred on its origin) and the lift above the
+  // ground a player leaving a car gets.
+  static constexpr float kFeet = 0.9f;
+  static constexpr float kClearance = 0.05f;
+
   game::player::PlayerController* body = nullptr;
   game::player::Look* look = nullptr;
 };
@@ -111,33 +127,57 @@ TEST_F(CarEntryTest, EnteringHandsTheCarToThePlayerAndLeavingHandsItBack) {
   EXPECT_TRUE(body->gameObject().activeSelf());
   EXPECT_EQ(gm().carToDrive.get(), input);  // leaving keeps the choice
 
-  // 2 m to the car's left (facing +x, its left is +z), lifted on low ground,
-  // facing the car's way, and the look continues from that heading.
-  const Vec3 expected = at - car.transform().right() * 2.0f + Vec3(0.0f, 1.5f, 0.0f);
+  // 2 m to the car's left (facing +x, its left is +z), feet on the ground
+  // (the capsule's centre 0.9 m up, and a hair), facing the car's way, and
+  // the look continues from that heading.
+  Vec3 expected = at - car.transform().right() * 2.0f;
+  expected.y = kFeet + kClearance;
   EXPECT_LT(glm::length(body->transform().position() - expected), 1e-3f);
   EXPECT_GT(glm::dot(body->transform().forward(), car.transform().forward()), 0.999f);
   EXPECT_NEAR(Wrap360(look->yawTarget()), Wrap360(car.transform().eulerAngles().y), 1e-2f);
 }
 
-TEST_F(CarEntryTest, TheLiftOnLeavingDependsOnTheCarsHeight) {
-  const struct {
-    float carY;
-    float lift;
-  } cases[] = {{0.8f, 1.5f}, {1.99f, 1.5f}, {2.01f, 0.0f}, {6.0f, 0.0f}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.carY);
-    GameObject& car = Car(OrderCar::Muscle, Vec3(20.0f, c.carY, 0.0f), 0.0f);
+// Feet on the ground found below the door, whatever the height: a low
+// street, raised streets up to 8 m, a car still in the air over the street
+// (it lands on the ground below), for the small order cars that sit lowest.
+TEST_F(CarEntryTest, LeavingPutsTheFeetOnTheGroundBelowTheDoor) {
+  struct Case {
+    float deck;      // height of the street under the car; 0: the ground plane
+    float carAbove;  // where the car is let go above it
+    OrderCar kind;
+  };
+  const Case cases[] = {{0.0f, 0.5f, OrderCar::Kart},  {2.5f, 0.5f, OrderCar::Kart}, {2.5f, 0.5f, OrderCar::Skateboard},
+                        {5.0f, 0.5f, OrderCar::Quad},  {8.0f, 0.5f, OrderCar::Kart}, {8.0f, 0.5f, OrderCar::Skateboard},
+                        {0.0f, 6.0f, OrderCar::Muscle}};
+  float x = 20.0f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "deck " << c.deck << " car " << static_cast<int>(c.kind));
+    x += 40.0f;
+    if (c.deck > 0.0f) Deck(Vec3(x, c.deck, 0.0f));
+    GameObject& car = Car(c.kind, Vec3(x, c.deck + c.carAbove, 0.0f), 0.0f);
+    if (c.carAbove < 1.0f) Step(90);  // settled on its wheels
     gm().carToDrive = RefTo(car.GetComponent<MobileInputGet>());
     gm().EnterOrExitCar();
     gm().EnterOrExitCar();
-    EXPECT_NEAR(body->transform().position().y, c.carY + c.lift, 1e-4f);
-    EXPECT_NEAR(body->transform().position().x, 18.0f, 1e-4f);
+    const Vec3 p = body->transform().position();
+    EXPECT_NEAR(p.y - kFeet, c.deck + kClearance, 0.01f) << "the feet stand on the street";
+    EXPECT_NEAR(p.x, car.transform().position().x - car.transform().right().x * 2.0f, 1e-3f);
     engine().DestroyImmediate(car);
   }
 }
 
-// Getting into a car ends aiming as a second press of aim would: back on
-// foot, the look turns at its own speed again.
+// Without ground below the door (off the edge of the world), the old rule
+// stands: 2 m to the left, lifted by 1.5 m when low.
+TEST_F(CarEntryTest, LeavingWithNoGroundBelowKeepsTheDoorHeight) {
+  engine().DestroyImmediate(*engine().Find("Ground"));
+  GameObject& car = Car(OrderCar::Muscle, Vec3(20.0f, 0.8f, 0.0f), 0.0f);
+  gm().carToDrive = RefTo(car.GetComponent<MobileInputGet>());
+  gm().EnterOrExitCar();
+  gm().EnterOrExitCar();
+  EXPECT_NEAR(body->transform().position().y, 0.8f + 1.5f, 1e-4f);
+  EXPECT_NEAR(body->transform().position().x, 18.0f, 1e-4f);
+}
+
 TEST_F(CarEntryTest, AimingEndsOnEnteringAndTheLookGetsItsSpeedBack) {
   GameObject& car = Car(OrderCar::Muscle, Vec3(0.0f, 0.8f, 0.0f), 0.0f);
   gm().carToDrive = RefTo(car.GetComponent<MobileInputGet>());
