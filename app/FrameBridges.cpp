@@ -2,6 +2,7 @@
 
 #include "platform/core/Device.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
@@ -41,6 +42,16 @@ void RouteResolutionToWindow(core::DeviceState& device, render::Window& window) 
       device.screenWidth = size.width;
       device.screenHeight = size.height;
     }
+  };
+}
+
+void KeepWindowSize(core::DeviceState& device, int width, int height) {
+  device.onResolutionRequest = [width, height, told = false](int w, int h, bool) mutable {
+    if (told) return;
+    told = true;
+    core::Log::Line("The stored resolution " + std::to_string(w) + "x" + std::to_string(h) +
+                    " is not applied: --width/--height keep the window at " + std::to_string(width) + "x" +
+                    std::to_string(height) + " for this run");
   };
 }
 

@@ -44,4 +44,9 @@ class OverlayFeed : public platform::core::EngineSystem {
 // The window must outlive the route or the route must be cleared first.
 void RouteResolutionToWindow(platform::core::DeviceState& device, platform::render::Window& window);
 
+// For a run whose window size came from --width/--height: the game's
+// resolution requests leave the window alone, and the first one is answered
+// with a line saying the command line's size wins for this run.
+void KeepWindowSize(platform::core::DeviceState& device, int width, int height);
+
 }  // namespace app

@@ -8,18 +8,18 @@
 #include "app/FrameBridges.h"
 #include "app/HostConfig.h"
 #include "content/Content.h"
+#include "platform/core/Device.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/Host.h"
 #include "platform/input/InputJournalWriter.h"
 #include "platform/input/InputSystem.h"
-#include "platform/input/StateHash.h"
 #include "platform/input/SdlInputBackend.h"
+#include "platform/input/StateHash.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/core/Device.h"
-#include "platform/core/Log.h"
-#include "platform/core/Time.h"
 
 namespace app {
 
@@ -83,7 +83,7 @@ int GameApp::Run() {
   if (!options_.headless) {
     int code = 0;
     if (RunWindowed(code)) return code;
-    Log::Line("No window could be opened; running headless");
+    return 1;
   }
   return RunHeadless();
 }
@@ -100,6 +100,7 @@ platform::input::ScriptedInput& GameApp::PrepareHeadless() {
 int GameApp::RunHeadless() {
   constexpr float kStep = 1.0f / 60.0f;
   PrepareHeadless();
+  if (recordFailed_) return 1;
   while (!ShouldStop()) engine_->Step(kStep);
   return Finish();
 }
@@ -124,7 +125,8 @@ void GameApp::StartRecording() {
   auto writer = std::make_shared<platform::input::InputJournalWriter>();
   const auto& device = engine_->device();
   if (!writer->Open(options_.record, {options_.seed, device.screenWidth, device.screenHeight})) {
-    Log::Line("Cannot write the input journal " + options_.record);
+    Log::Line("citygame: cannot write the input journal " + options_.record);
+    recordFailed_ = true;
     return;
   }
   engine_->System<platform::input::InputSystem>().StartRecording(writer);
@@ -132,9 +134,17 @@ void GameApp::StartRecording() {
 
 bool GameApp::RunWindowed(int& exitCode) {
   using namespace platform;
-  if (!render::Window::DisplayAvailable()) return false;
+  constexpr const char* kHowHeadless = "; run citygame --headless to play without a window";
+  if (!render::Window::DisplayAvailable()) {
+    Log::Line(std::string("citygame: no display found (DISPLAY and WAYLAND_DISPLAY lead to none)") + kHowHeadless);
+    return false;
+  }
   auto window = render::Window::Create("City", options_.width, options_.height);
-  if (!window) return false;
+  if (!window) {
+    Log::Line(std::string("citygame: no window could be opened on this display (") + SDL_GetError() + ")" +
+              kHowHeadless);
+    return false;
+  }
   SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_SENSOR);
 
   auto& device = engine_->device();
@@ -146,7 +156,10 @@ bool GameApp::RunWindowed(int& exitCode) {
   SDL_DisplayMode mode;
   if (SDL_GetDesktopDisplayMode(0, &mode) == 0) device.nativeResolution = {mode.w, mode.h, mode.refresh_rate};
   device.systemMemoryMB = SDL_GetSystemRAM();
-  RouteResolutionToWindow(device, *window);
+  if (options_.sizeFromCommandLine)
+    KeepWindowSize(device, options_.width, options_.height);
+  else
+    RouteResolutionToWindow(device, *window);
   device.onOpenUrl = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
   syncSize();
 
@@ -154,6 +167,10 @@ bool GameApp::RunWindowed(int& exitCode) {
   auto& sdlInput = input.UseSdl();
   sdlInput.OpenSensors();
   StartRecording();
+  if (recordFailed_) {
+    exitCode = 1;
+    return true;
+  }
   engine_->System<ui::UiSystem>();
   engine_->System<PointerFeed>();
   engine_->System<OverlayFeed>();
@@ -188,8 +205,8 @@ bool GameApp::RunWindowed(int& exitCode) {
 }
 
 int GameApp::Finish() {
-  Log::Line("Run ended in scene " + std::to_string(engine_->activeSceneIndex()) + " (" +
-            engine_->activeSceneName() + ") after " + std::to_string(engine_->time().frameCount) + " frames");
+  Log::Line("Run ended in scene " + std::to_string(engine_->activeSceneIndex()) + " (" + engine_->activeSceneName() +
+            ") after " + std::to_string(engine_->time().frameCount) + " frames");
   Log::Line("State hash " + platform::input::StateHash::Hex(platform::input::StateHash::Compute(*engine_)));
   engine_->FlushPrefs();
   return 0;

@@ -23,6 +23,9 @@ struct RunOptions {
   std::string language = "en";
   int width = 1280;
   int height = 720;
+  // --width or --height was given: the window keeps that size for the run
+  // and the stored resolution is not applied.
+  bool sizeFromCommandLine = false;
   // How the desktop host answers rewarded adverts: "now", "countdown", "never".
   std::string adReward = "now";
   // Whether the desktop host shows the publisher entries: "hide" or "show".
@@ -59,6 +62,7 @@ class GameApp {
   std::unique_ptr<platform::core::Engine> engine_;
   std::unique_ptr<platform::input::InputReplay> replay_;
   bool replayFailed_ = false;
+  bool recordFailed_ = false;
 };
 
 }  // namespace app

@@ -1,6 +1,8 @@
 #include "platform/render/Window.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/core/Log.h"
 
@@ -25,6 +27,10 @@ bool InitVideo() {
 bool Window::DisplayAvailable() {
   if (!InitVideo()) return false;
   bool ok = SDL_GetNumVideoDisplays() > 0;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  if (invisible && !(asked && std::strstr(asked, driver))) ok = false;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return ok;
 }

@@ -29,7 +29,9 @@ class Window {
   // Null (with a log line) when no display or no GL 3.3 context is available.
   static std::unique_ptr<Window> Create(const std::string& title, int width, int height, WindowOptions options = {});
   static std::unique_ptr<Window> CreateHeadless(int width, int height);
-  // True when a video display can be opened.
+  // True when a video display a person can see can be opened. SDL's
+  // invisible drivers ("offscreen", "dummy"), which it falls back to when
+  // there is no display, count only when SDL_VIDEODRIVER names them.
   static bool DisplayAvailable();
   ~Window();
   Window(const Window&) = delete;
