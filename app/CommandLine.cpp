@@ -51,6 +51,8 @@ void DeclareOptions(CLI::App& cli, Declared& d) {
       {"--language", "Language of the game's texts: en or zh"},
   };
   for (const Text& t : kTexts) cli.add_option(t.flag, d.texts[t.flag], t.help);
+  // Development only, not listed: crash on purpose to try the crash report.
+  cli.add_option("--dev-crash", d.texts["--dev-crash"], "KIND:FRAME, KIND segv, abort or exception")->group("");
 }
 
 bool Given(const Texts& texts, const std::string& flag) {
@@ -158,6 +160,19 @@ bool Convert(const Declared& d, RunOptions& o, std::string& error) {
   if (Given(t, "--scene")) {
     if (!WholeNumber("--scene", t.at("--scene"), 0, 1000, v, error)) return false;
     o.startScene = static_cast<int>(v);
+    o.sceneFromCommandLine = true;
+  }
+  if (Given(t, "--dev-crash")) {
+    const std::string& text = t.at("--dev-crash");
+    size_t colon = text.find(':');
+    std::string kind = text.substr(0, colon);
+    if (colon == std::string::npos || (kind != "segv" && kind != "abort" && kind != "exception")) {
+      error = "--dev-crash takes segv, abort or exception, a colon and a frame number, not \"" + text + "\"";
+      return false;
+    }
+    if (!WholeNumber("--dev-crash", text.substr(colon + 1), 1, INT64_MAX, v, error)) return false;
+    o.devCrash = kind;
+    o.devCrashFrame = v;
   }
   if (Given(t, "--width")) {
     if (!WholeNumber("--width", t.at("--width"), 320, 7680, v, error)) return false;

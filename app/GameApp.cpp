@@ -3,13 +3,21 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 
+#include "app/CrashReport.h"
+#include "app/FlightRecorder.h"
 #include "app/FrameBridges.h"
 #include "app/HostConfig.h"
+#include "app/JournalMarker.h"
 #include "content/Content.h"
+#include "platform/core/BuildInfo.h"
 #include "platform/core/Device.h"
 #include "platform/core/Log.h"
+#include "platform/core/StoreFingerprint.h"
 #include "platform/core/Time.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/Host.h"
@@ -25,12 +33,17 @@ namespace app {
 
 using platform::core::Log;
 
+namespace {
+constexpr const char* kStoreFile = "prefs.sqlite";
+}  // namespace
+
 GameApp::GameApp(RunOptions options) : options_(std::move(options)) {
   if (!options_.replay.empty()) {
     replay_ = std::make_unique<platform::input::InputReplay>();
     if (replay_->Open(options_.replay)) {
       options_.seed = replay_->header().seed;
       options_.headless = true;
+      if (replay_->version() >= 2 && !options_.sceneFromCommandLine) options_.startScene = replay_->header().startScene;
     } else {
       Log::Line(replay_->error());
       replayFailed_ = true;
@@ -41,6 +54,10 @@ GameApp::GameApp(RunOptions options) : options_(std::move(options)) {
   engineOptions.dataDir = options_.dataDir;
   engineOptions.headless = options_.headless;
   engine_ = std::make_unique<platform::core::Engine>(engineOptions);
+  // Before anything reads or writes the store: what this run starts from.
+  startFingerprint_ = platform::core::StoreFingerprint(engine_->dataDir() + "/" + kStoreFile);
+  if (!replay_ && options_.flightRecorder)
+    if (auto notice = CrashReport::TakeNotice(FlightRecorder::JournalsFolder(engine_->dataDir()))) Log::Line(*notice);
   HostConfig hostConfig;
   LoadHostConfig((std::filesystem::path(engine_->dataDir()) / HostConfig::kFileName).string(), hostConfig);
   content::ContentSettings settings;
@@ -101,16 +118,33 @@ int GameApp::RunHeadless() {
   constexpr float kStep = 1.0f / 60.0f;
   PrepareHeadless();
   if (recordFailed_) return 1;
-  while (!ShouldStop()) engine_->Step(kStep);
+  while (!ShouldStop()) {
+    engine_->Step(kStep);
+    AfterFrame();
+  }
   return Finish();
+}
+
+void GameApp::AfterFrame() {
+  if (options_.devCrash.empty() || engine_->time().frameCount < options_.devCrashFrame) return;
+  const std::string kind = options_.devCrash;
+  options_.devCrash.clear();
+  Log::Line("Crashing on purpose (" + kind + ") after frame " + std::to_string(engine_->time().frameCount));
+  if (kind == "segv") std::raise(SIGSEGV);
+  if (kind == "abort") std::abort();
+  throw std::runtime_error("a crash asked for with --dev-crash");
 }
 
 int GameApp::RunReplay() {
   engine_->System<platform::ui::UiSystem>();
   engine_->System<PointerFeed>();
   replay_->Prepare(*engine_);
+  CheckReplayHeader();
   LoadStartScene();
   while (!ShouldStop() && replay_->StepFrame(*engine_)) {
+    if (replay_->lastFrameMarked())
+      Log::Line("Journal mark at frame " + std::to_string(engine_->time().frameCount) +
+                ": something odd happened here");
   }
   if (replay_->failed()) {
     Log::Line(replay_->error());
@@ -120,16 +154,62 @@ int GameApp::RunReplay() {
   return Finish();
 }
 
+void GameApp::CheckReplayHeader() {
+  const auto& h = replay_->header();
+  if (replay_->version() < 2) {
+    Log::Line(
+        "This journal is of an older kind that does not name its build, scene or store; "
+        "the replay cannot check that it starts where the recording did");
+    return;
+  }
+  if (h.build != platform::core::BuildInfo::id())
+    Log::Line("Warning: this journal was recorded by citygame " + h.build + " and this is citygame " +
+              platform::core::BuildInfo::id() + "; the replay may not follow the recording");
+  if (h.startScene != options_.startScene)
+    Log::Line("Warning: this journal starts in scene " + std::to_string(h.startScene) + " but --scene starts scene " +
+              std::to_string(options_.startScene) + "; the replay will not follow the recording");
+  if (h.storeFingerprint != startFingerprint_)
+    Log::Line("Warning: this journal started from other saved progress (store " +
+              platform::input::StateHash::Hex(h.storeFingerprint) + ") than this data folder holds (store " +
+              platform::input::StateHash::Hex(startFingerprint_) +
+              "); replay it with a fresh --data-dir, or the one it was recorded in, to follow the recording");
+}
+
 void GameApp::StartRecording() {
-  if (options_.record.empty()) return;
+  std::string path = options_.record;
+  const bool flight = path.empty();
+  if (flight) {
+    if (!options_.flightRecorder) return;
+    path = FlightRecorder::NewRunJournal(FlightRecorder::JournalsFolder(engine_->dataDir()));
+    if (path.empty()) {
+      Log::Line("This run keeps no journal: the journals folder cannot be made in " + engine_->dataDir());
+      return;
+    }
+  }
   auto writer = std::make_shared<platform::input::InputJournalWriter>();
   const auto& device = engine_->device();
-  if (!writer->Open(options_.record, {options_.seed, device.screenWidth, device.screenHeight})) {
-    Log::Line("citygame: cannot write the input journal " + options_.record);
+  platform::input::InputJournalHeader header;
+  header.seed = options_.seed;
+  header.screenWidth = device.screenWidth;
+  header.screenHeight = device.screenHeight;
+  header.startScene = options_.startScene;
+  header.storeFingerprint = startFingerprint_;
+  header.build = platform::core::BuildInfo::id();
+  if (!writer->Open(path, header)) {
+    if (flight) {
+      Log::Line("This run keeps no journal: " + writer->error());
+      return;
+    }
+    Log::Line("citygame: " + writer->error());
     recordFailed_ = true;
     return;
   }
+  CrashReport::Arm(path, flight ? FlightRecorder::JournalsFolder(engine_->dataDir())
+                                : std::filesystem::path(path).parent_path().string());
+  journal_ = writer;
+  if (flight) Log::Line("This run's input is kept in " + path + " (F12 marks a moment in it)");
   engine_->System<platform::input::InputSystem>().StartRecording(writer);
+  engine_->System<JournalMarker>().Attach(writer);
 }
 
 bool GameApp::RunWindowed(int& exitCode) {
@@ -191,6 +271,7 @@ bool GameApp::RunWindowed(int& exitCode) {
     float dt = static_cast<float>(static_cast<double>(now - last) / frequency);
     last = now;
     engine_->Step(std::clamp(dt, 0.0f, 0.25f));  // the renderer presents the frame
+    AfterFrame();
   }
   if (!options_.screenshot.empty()) {
     if (engine_->System<render::RenderSystem>().SaveScreenshot(options_.screenshot))

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/input/InputJournalWriter.h"
 #include "platform/input/InputReplay.h"
 #include "platform/input/ScriptedInput.h"
 
@@ -33,6 +34,14 @@ struct RunOptions {
   // Input journal to write (every frame's time step and input) or to play back.
   std::string record;
   std::string replay;
+  // Without --record, a live run keeps its journal in <data folder>/journals
+  // (the flight recorder); off for runs that must leave no file behind.
+  bool flightRecorder = true;
+  bool sceneFromCommandLine = false;
+  // Development only (--dev-crash KIND:FRAME): after that frame the run
+  // crashes the chosen way ("segv", "abort" or "exception").
+  std::string devCrash;
+  int64_t devCrashFrame = 0;
   // Written from the last frame of a windowed run.
   std::string screenshot;
 };
@@ -57,12 +66,19 @@ class GameApp {
   int Finish();
   int RunReplay();
   void StartRecording();
+  // Plain warnings when the replayed journal comes from another build, scene
+  // or store than this run.
+  void CheckReplayHeader();
+  // After each frame: the development crash, once its frame is reached.
+  void AfterFrame();
 
   RunOptions options_;
   std::unique_ptr<platform::core::Engine> engine_;
   std::unique_ptr<platform::input::InputReplay> replay_;
   bool replayFailed_ = false;
   bool recordFailed_ = false;
+  uint64_t startFingerprint_ = 0;
+  std::shared_ptr<platform::input::InputJournalWriter> journal_;
 };
 
 }  // namespace app

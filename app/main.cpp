@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/CommandLine.h"
+#include "app/CrashReport.h"
 #include "app/GameApp.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     std::fprintf(outcome.isError() ? stderr : stdout, "%s\n", outcome.message.c_str());
     return outcome.exitCode;
   }
+  app::CrashReport::Install();
   app::GameApp game(options);
   return game.Run();
 }

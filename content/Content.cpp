@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/PlayerStateHash.h"
 #include "content/menu/MenuContent.h"
 #include "content/scenes/Scenes.h"
 #include "game/ads/EmailManager.h"
@@ -24,6 +25,7 @@ void RegisterContent(platform::core::Engine& engine, const ContentSettings& sett
   if (!settings.videoPage.empty()) pages.video = settings.videoPage;
   if (!settings.photosPage.empty()) pages.photos = settings.photosPage;
   game::ui::MenuUI::SetDefaultSocialPages(std::move(pages));
+  AddPlayerStateToHash();
   game::localisation::RegisterStringTables(engine);
   RegisterMenuContent(engine);
   engine.RegisterScene(0, "Boot", [] { BuildBootScene(); });

@@ -21,12 +21,24 @@ std::string DefaultDataDir() {
   if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/citygame";
   return "citygame-data";
 }
+
+// Caches follow a data folder that was chosen (--data-dir, CITYGAME_DATA_DIR),
+// so tests and tools keep everything in one place; otherwise they live in the
+// per-user cache folder.
+std::string DefaultCacheDir(const std::string& chosenDataDir) {
+  if (!chosenDataDir.empty()) return chosenDataDir;
+  if (const char* env = std::getenv("CITYGAME_DATA_DIR"); env && *env) return env;
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return std::string(xdg) + "/citygame";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.cache/citygame";
+  return "citygame-cache";
+}
 }  // namespace
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(options_.seed) {
   previous_ = current_;
   current_ = this;
   dataDir_ = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
+  cacheDir_ = DefaultCacheDir(options_.dataDir);
   std::error_code ec;
   std::filesystem::create_directories(dataDir_, ec);
   if (ec) Log::Line("Cannot create the data folder " + dataDir_ + ": " + ec.message());
@@ -60,14 +72,18 @@ Engine& Engine::Current() {
   return *current_;
 }
 
-bool Engine::HasCurrent() { return current_ != nullptr; }
+bool Engine::HasCurrent() {
+  return current_ != nullptr;
+}
 
 PrefsStore& Engine::prefs() {
   if (!prefs_) prefs_ = std::make_unique<PrefsStore>(dataDir_ + "/prefs.sqlite");
   return *prefs_;
 }
 
-void Engine::FlushPrefs() { prefs().Flush(); }
+void Engine::FlushPrefs() {
+  prefs().Flush();
+}
 
 void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> sys) {
   EngineSystem* raw = sys.get();
@@ -100,7 +116,9 @@ GameObject& Engine::CreateObject(std::string name, Transform* parent) {
   return *obj;
 }
 
-void Engine::BeginConstruction() { ++constructionDepth_; }
+void Engine::BeginConstruction() {
+  ++constructionDepth_;
+}
 
 void Engine::EndConstruction() {
   if (constructionDepth_ == 0 || --constructionDepth_ > 0) return;
@@ -392,7 +410,9 @@ const Template* Engine::FindTemplate(std::string_view name) const {
   return it == templates_.end() ? nullptr : it->second.get();
 }
 
-void Engine::AddText(std::string name, std::string text) { texts_[std::move(name)] = std::move(text); }
+void Engine::AddText(std::string name, std::string text) {
+  texts_[std::move(name)] = std::move(text);
+}
 
 std::optional<std::string> Engine::LoadText(std::string_view name) const {
   auto it = texts_.find(name);
@@ -426,7 +446,9 @@ void Destroy(Component* component) {
   if (component) Engine::Current().Destroy(*component);
 }
 
-void KeepAcrossLoads(GameObject& object) { Engine::Current().KeepAcrossLoads(object); }
+void KeepAcrossLoads(GameObject& object) {
+  Engine::Current().KeepAcrossLoads(object);
+}
 
 bool SendMessage(std::string_view objectName, std::string_view method, const std::string& arg) {
   return Engine::Current().SendMessage(objectName, method, arg);

@@ -28,7 +28,9 @@ class PrefsStore;
 
 struct EngineOptions {
   uint64_t seed = 1;
-  // Folder for the persistent store and caches; empty: the per-user default.
+  // Folder for the persistent store and caches; empty: the per-user defaults
+  // ($XDG_DATA_HOME/citygame for the store, $XDG_CACHE_HOME/citygame for
+  // caches, or CITYGAME_DATA_DIR for both).
   std::string dataDir;
   bool headless = true;
 };
@@ -64,6 +66,8 @@ class Engine {
 
   const EngineOptions& options() const { return options_; }
   const std::string& dataDir() const { return dataDir_; }
+  // Where rebuildable files (the navigation mesh) go; created on first use.
+  const std::string& cacheDir() const { return cacheDir_; }
   TimeState& time() { return time_; }
   const TimeState& time() const { return time_; }
   RandomGenerator& random() { return random_; }
@@ -237,6 +241,7 @@ class Engine {
   Engine* previous_ = nullptr;
   EngineOptions options_;
   std::string dataDir_;
+  std::string cacheDir_;
   TimeState time_;
   RandomGenerator random_;
   DeviceState device_;

@@ -1,13 +1,15 @@
 #pragma once
 // Writes an input journal: a header (format version, the run's seed, the
-// screen size) and then, per frame, the unscaled time step and the full
-// InputState, each frame framed by its size and a checksum. Every frame is
-// flushed, so a run that crashes still leaves a journal up to its last frame.
+// screen size, the start scene, a fingerprint of the store the run started
+// from, the build) and then, per frame, the unscaled time step and the full
+// InputState, each frame framed by its size and a checksum. Every frame goes
+// to the file in one write, so a run that crashes still leaves a whole
+// journal up to its last frame; CloseAfterCrash() lets a crash handler sync
+// and close the open journal with async-signal-safe calls only.
 // The format is described in platform/input/internal/JournalCodec.h.
 #include "platform/input/InputState.h"
 
 #include <cstdint>
-#include <fstream>
 #include <string>
 
 namespace platform::input {
@@ -16,6 +18,11 @@ struct InputJournalHeader {
   uint64_t seed = 0;
   int screenWidth = 0;
   int screenHeight = 0;
+  int startScene = 0;
+  // StoreFingerprint of the store at the start (0: empty or none).
+  uint64_t storeFingerprint = 0;
+  // BuildInfo::id() of the recording build (at most 255 bytes kept).
+  std::string build;
 };
 
 class InputJournalWriter {
@@ -28,16 +35,26 @@ class InputJournalWriter {
   // Creates or replaces `path`; false (and error()) when it cannot be written.
   bool Open(const std::string& path, const InputJournalHeader& header);
   bool WriteFrame(float unscaledDeltaTime, const InputState& state);
+  // Marks the next frame written as "something odd happened here".
+  void Mark() { markNext_ = true; }
   void Close();
-  bool isOpen() const { return file_.is_open(); }
+  bool isOpen() const { return fd_ >= 0; }
   int64_t framesWritten() const { return frames_; }
+  const std::string& path() const { return path_; }
   const std::string& error() const { return error_; }
 
+  // From a signal handler: syncs and closes the journal opened last, if it
+  // is still open. Async-signal-safe.
+  static void CloseAfterCrash();
+
  private:
-  std::ofstream file_;
+  bool WriteAll(const std::string& bytes);
+  int fd_ = -1;
   std::string path_;
   std::string error_;
+  std::string record_;
   int64_t frames_ = 0;
+  bool markNext_ = false;
 };
 
 }  // namespace platform::input

@@ -15,7 +15,9 @@ void InputReplay::Prepare(core::Engine& engine) const {
 
 bool InputReplay::StepFrame(core::Engine& engine) {
   InputJournalFrame frame;
+  lastMarked_ = false;
   if (!reader_.Next(frame)) return false;
+  lastMarked_ = frame.marked;
   engine.System<InputSystem>().InjectNextFrame(std::move(frame.state));
   engine.Step(frame.unscaledDeltaTime);
   return true;

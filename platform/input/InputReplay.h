@@ -27,15 +27,20 @@ class InputReplay {
  public:
   bool Open(const std::string& path) { return reader_.Open(path); }
   const InputJournalHeader& header() const { return reader_.header(); }
+  // The journal format's version (1: no build, scene, store or marks).
+  int version() const { return reader_.version(); }
   void Prepare(core::Engine& engine) const;
   // False at the end of the journal or at damage (then failed()).
   bool StepFrame(core::Engine& engine);
   bool failed() const { return reader_.failed(); }
   const std::string& error() const { return reader_.error(); }
   int64_t framesPlayed() const { return reader_.framesRead(); }
+  // Whether the frame played last was marked while recording (F12).
+  bool lastFrameMarked() const { return lastMarked_; }
 
  private:
   InputJournalReader reader_;
+  bool lastMarked_ = false;
 };
 
 }  // namespace platform::input

@@ -1,6 +1,6 @@
 #pragma once
 // Internal to platform/navigation: baked meshes on disk, one file per input
-// hash under <data folder>/navcache/. A file is trusted only when its magic,
+// hash under <engine cache folder>/navcache/. A file is trusted only when its magic,
 // version, hash, length and payload checksum all match; anything else reads
 // as damaged so the caller bakes again and overwrites it.
 #include <cstdint>

@@ -33,7 +33,7 @@ bool BakeFrom(NavMeshSystem::Impl& m, const NavBuildInput& input) {
     return false;
   }
   const uint64_t hash = HashNavInput(input, m.bake);
-  const std::string file = NavCacheFile(m.engine.dataDir(), hash);
+  const std::string file = NavCacheFile(m.engine.cacheDir(), hash);
   std::string error;
   NavCacheRead cached = ReadNavCache(file, hash);
   if (cached.status == NavCacheRead::Status::kLoaded) {

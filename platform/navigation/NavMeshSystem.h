@@ -5,7 +5,7 @@
 //
 // Joins the frame through `engine.System<NavMeshSystem>()`:
 // - SceneLoaded: bakes the new scene's surfaces, or loads the mesh from
-//   <data folder>/navcache/<hash>.bin when the hash of the input geometry
+//   <engine cache folder>/navcache/<hash>.bin when the hash of the input geometry
 //   and bake settings matches. A damaged file is logged, ignored and
 //   rebuilt. Bake() does the same on demand (tests, scenes built by code).
 // - SceneUnloading: drops the mesh and the crowd; surviving agents wait for

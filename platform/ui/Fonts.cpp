@@ -1,4 +1,5 @@
 #include "platform/ui/Fonts.h"
+#include "platform/ui/SystemFonts.h"
 
 #include "platform/core/Log.h"
 
@@ -196,7 +197,7 @@ GlyphInfo Rasterise(Library& lib, char32_t cp, int px, bool bold) {
 
 std::vector<std::string> Fonts::SearchCandidates() {
   if (Lib().customCandidates) return Lib().candidates;
-  std::vector<std::string> out;
+  std::vector<std::string> out = SystemFontMatches();
   for (const char* p : kCjkCandidates) out.emplace_back(p);
   for (const char* p : kLatinCandidates) out.emplace_back(p);
   return out;

@@ -1,8 +1,9 @@
 #pragma once
 // The font of every label and its glyph atlas. The font file is found at run
 // time: a path set with SetFontPath wins, then the CITYGAME_FONT environment
-// setting, then the usual system locations of a font with Chinese glyphs
-// (WenQuanYi Micro Hei first), then DejaVu Sans. Later fonts of that list
+// setting, then the desktop's sans-serif fonts for Chinese and English as
+// fontconfig matches them, then the usual system locations of a font with
+// Chinese glyphs (WenQuanYi Micro Hei first), then DejaVu Sans. Later fonts of that list
 // that exist stand in for glyphs the first one lacks. Glyphs are rasterised
 // on demand at the pixel size they are drawn at (bold ones thickened) into
 // atlas pages of 1024x1024 white pixels whose alpha is the coverage; a full

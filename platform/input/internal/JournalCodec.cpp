@@ -129,7 +129,17 @@ std::string EncodeHeader(const JournalHeaderData& h) {
   o.U64(h.seed);
   o.I32(h.screenWidth);
   o.I32(h.screenHeight);
+  o.I32(h.startScene);
+  o.U64(h.storeFingerprint);
+  o.Name(h.build);
   return std::move(o.str());
+}
+
+void DecodeHeaderExtension(std::string_view bytes, JournalHeaderData& h, size_t& buildLength) {
+  In in(bytes);
+  h.startScene = in.I32();
+  h.storeFingerprint = in.U64();
+  buildLength = in.U8();
 }
 
 std::string DecodeHeader(std::string_view bytes, JournalHeaderData& h) {
@@ -142,11 +152,12 @@ std::string DecodeHeader(std::string_view bytes, JournalHeaderData& h) {
   h.screenWidth = in.I32();
   h.screenHeight = in.I32();
   if (!in.ok()) return "the header is cut short";
-  if (h.version != kJournalVersion) return "unsupported journal version " + std::to_string(h.version);
+  if (h.version < kOldestJournalVersion || h.version > kJournalVersion)
+    return "unsupported journal version " + std::to_string(h.version);
   return {};
 }
 
-std::string EncodeFrame(float dt, const InputState& s) {
+std::string EncodeFrame(float dt, const InputState& s, uint8_t frameFlags) {
   Out o;
   o.F32(dt);
   o.U16(static_cast<uint16_t>(std::min<size_t>(s.touches.size(), 0xffff)));
@@ -194,11 +205,22 @@ std::string EncodeFrame(float dt, const InputState& s) {
     o.F32(e.position.y);
     o.U8(static_cast<uint8_t>(e.kind));
   }
+  o.U8(frameFlags);
   return std::move(o.str());
 }
 
-std::string DecodeFrame(std::string_view payload, float& dt, InputState& s) {
+namespace {
+bool Within(float v, float limit) {
+  return std::fabs(v) <= limit;
+}
+bool Within(Vec2 v, float limit) {
+  return Within(v.x, limit) && Within(v.y, limit);
+}
+}  // namespace
+
+std::string DecodeFrame(std::string_view payload, uint16_t version, float& dt, InputState& s, uint8_t& frameFlags) {
   In in(payload);
+  frameFlags = 0;
   s = InputState{};
   dt = in.F32();
   if (in.ok() && (dt < 0.0f || dt > 3600.0f)) return "time step out of range";
@@ -213,6 +235,8 @@ std::string DecodeFrame(std::string_view payload, float& dt, InputState& s) {
     uint8_t phase = in.U8();
     if (phase > static_cast<uint8_t>(TouchPhase::Canceled)) return "unknown touch phase";
     t.phase = static_cast<TouchPhase>(phase);
+    if (in.ok() && !Within(t.position, kMaxPixels)) return "a touch lies far outside any screen";
+    if (in.ok() && !Within(t.deltaPosition, kMaxPixels)) return "a touch moves farther than a finger can";
     s.touches.push_back(t);
   }
   size_t keyBits = in.U16();
@@ -224,10 +248,12 @@ std::string DecodeFrame(std::string_view payload, float& dt, InputState& s) {
   s.mouseUp = std::bitset<kMouseButtonCount>(in.U8());
   s.mousePosition.x = in.F32();
   s.mousePosition.y = in.F32();
+  if (in.ok() && !Within(s.mousePosition, kMaxPixels)) return "the mouse lies far outside any screen";
   size_t axes = in.Count(5);
   for (size_t i = 0; i < axes && in.ok(); ++i) {
     std::string name = in.Name();
     float v = in.F32();
+    if (in.ok() && !Within(v, kMaxAxis)) return "the axis \"" + name + "\" moves farther than a device can";
     s.axes[name] = v;
   }
   s.acceleration.x = in.F32();
@@ -238,6 +264,12 @@ std::string DecodeFrame(std::string_view payload, float& dt, InputState& s) {
   s.gyroAttitude.y = in.F32();
   s.gyroAttitude.z = in.F32();
   s.gyroEnabled = in.U8() != 0;
+  if (in.ok() && !(Within(s.acceleration.x, kMaxAcceleration) && Within(s.acceleration.y, kMaxAcceleration) &&
+                   Within(s.acceleration.z, kMaxAcceleration)))
+    return "the acceleration is beyond what a device reports";
+  if (in.ok() && !(Within(s.gyroAttitude.w, kMaxAttitude) && Within(s.gyroAttitude.x, kMaxAttitude) &&
+                   Within(s.gyroAttitude.y, kMaxAttitude) && Within(s.gyroAttitude.z, kMaxAttitude)))
+    return "the attitude is not a rotation";
   size_t buttons = in.Count(2);
   for (size_t i = 0; i < buttons && in.ok(); ++i) {
     std::string name = in.Name();
@@ -252,8 +284,10 @@ std::string DecodeFrame(std::string_view payload, float& dt, InputState& s) {
     uint8_t kind = in.U8();
     if (kind > static_cast<uint8_t>(PointerKind::Moved)) return "unknown pointer event";
     e.kind = static_cast<PointerKind>(kind);
+    if (in.ok() && !Within(e.position, kMaxPixels)) return "a pointer lies far outside any screen";
     s.pointerEvents.push_back(e);
   }
+  if (version >= 2) frameFlags = in.U8();
   if (!in.ok()) return "the frame is cut short or holds a value that is not a number";
   if (!in.done()) return "the frame has trailing bytes";
   return {};

@@ -89,8 +89,8 @@ TEST_F(InputJournalTest, FramesRoundTripExactly) {
 }
 
 TEST_F(InputJournalTest, DamagedJournalsGiveAClearErrorAndNoFrameFromTheDamage) {
+  const size_t header = WriteJournal(0).size();
   const std::string good = WriteJournal(3);
-  const size_t header = 24;
   struct Case {
     const char* name;
     std::function<std::string(std::string)> damage;
@@ -138,15 +138,16 @@ TEST_F(InputJournalTest, DamagedJournalsGiveAClearErrorAndNoFrameFromTheDamage) 
 
 TEST_F(InputJournalTest, ImpossibleValuesInsideAValidChecksumAreRefused) {
   // A frame whose checksum is right but whose touch phase is unknown.
+  const size_t header = WriteJournal(0).size();
   std::string good = WriteJournal(1);
   InputJournalReader probe;
   ASSERT_TRUE(probe.OpenBytes(good));
-  const size_t payloadAt = 24 + 4;
+  const size_t payloadAt = header + 4;
   const size_t phaseAt = payloadAt + 4 + 2 + 20;  // dt, touch count, first touch's fields
   std::string bad = good;
   bad[phaseAt] = 9;
   // Recompute the checksum so only the value is wrong.
-  uint32_t size = static_cast<uint8_t>(bad[24]) | (static_cast<uint8_t>(bad[25]) << 8);
+  uint32_t size = static_cast<uint8_t>(bad[header]) | (static_cast<uint8_t>(bad[header + 1]) << 8);
   std::string payload = bad.substr(payloadAt, size);
   uint32_t crc = 0xFFFFFFFFu;
   for (char ch : payload) {

@@ -1,0 +1,40 @@
+# Installs the build into a fresh prefix and checks what a desktop needs:
+# the program runs from there, the desktop entry names it and an installed
+# icon, and the AppStream metadata validates (with appstreamcli, when found).
+# Inputs: BUILD_DIR, PREFIX.
+file(REMOVE_RECURSE "${PREFIX}")
+execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${PREFIX}"
+                RESULT_VARIABLE failed OUTPUT_QUIET)
+if(failed)
+  message(FATAL_ERROR "cmake --install failed")
+endif()
+set(id org.citygame.CityGame)
+foreach(f bin/citygame share/applications/${id}.desktop share/icons/hicolor/256x256/apps/${id}.png
+          share/metainfo/${id}.metainfo.xml share/doc/citygame/README.md share/doc/citygame/LICENSE)
+  if(NOT EXISTS "${PREFIX}/${f}")
+    message(FATAL_ERROR "not installed: ${f}")
+  endif()
+endforeach()
+execute_process(COMMAND "${PREFIX}/bin/citygame" --version OUTPUT_VARIABLE version RESULT_VARIABLE failed)
+if(failed OR NOT version MATCHES "^citygame [0-9.]+ \\(built from ")
+  message(FATAL_ERROR "the installed program does not run: ${version}")
+endif()
+file(STRINGS "${PREFIX}/share/applications/${id}.desktop" entry)
+foreach(line "Type=Application" "Exec=citygame" "Icon=${id}" "Categories=Game;ActionGame;")
+  list(FIND entry "${line}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the desktop entry lacks ${line}")
+  endif()
+endforeach()
+file(READ "${PREFIX}/share/icons/hicolor/256x256/apps/${id}.png" head LIMIT 24 HEX)
+if(NOT head MATCHES "^89504e470d0a1a0a0000000d494844520000010000000100")
+  message(FATAL_ERROR "the icon is not a 256x256 PNG")
+endif()
+find_program(APPSTREAMCLI appstreamcli)
+if(APPSTREAMCLI)
+  execute_process(COMMAND ${APPSTREAMCLI} validate --no-net "${PREFIX}/share/metainfo/${id}.metainfo.xml"
+                  RESULT_VARIABLE failed OUTPUT_VARIABLE said ERROR_VARIABLE said)
+  if(failed)
+    message(FATAL_ERROR "the AppStream metadata does not validate: ${said}")
+  endif()
+endif()
