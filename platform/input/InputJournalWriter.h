@@ -2,14 +2,17 @@
 // Writes an input journal: a header (format version, the run's seed, the
 // screen size, the start scene, a fingerprint of the store the run started
 // from, the build) and then, per frame, the unscaled time step and the full
-// InputState, each frame framed by its size and a checksum. Every frame goes
-// to the file in one write, so a run that crashes still leaves a whole
-// journal up to its last frame; CloseAfterCrash() lets a crash handler sync
-// and close the open journal with async-signal-safe calls only.
+// InputState, each frame framed by its size and a checksum. Whole frames are
+// gathered in memory and go to the file every kFramesPerWrite frames (and on
+// Close), so a frame costs no system call; CloseAfterCrash() lets a crash
+// handler write what is gathered, sync and close the journal with
+// async-signal-safe calls only, so a crash still leaves a whole journal up to
+// its last frame. Only a process killed outright loses the gathered frames.
 // The format is described in platform/input/internal/JournalCodec.h.
 #include "platform/input/InputState.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace platform::input {
@@ -27,6 +30,9 @@ struct InputJournalHeader {
 
 class InputJournalWriter {
  public:
+  static constexpr int kFramesPerWrite = 30;
+  static constexpr size_t kGatherBytes = 256 * 1024;
+
   InputJournalWriter() = default;
   ~InputJournalWriter();
   InputJournalWriter(const InputJournalWriter&) = delete;
@@ -48,8 +54,13 @@ class InputJournalWriter {
   static void CloseAfterCrash();
 
  private:
-  bool WriteAll(const std::string& bytes);
+  bool WriteAll(const char* bytes, size_t size);
+  // Writes the gathered frames; false when the file refuses them.
+  bool WriteGathered();
   int fd_ = -1;
+  std::unique_ptr<char[]> gathered_;
+  size_t gatheredBytes_ = 0;
+  int gatheredFrames_ = 0;
   std::string path_;
   std::string error_;
   std::string record_;
