@@ -465,8 +465,28 @@ void Renderer::RenderOverlay(const ui::DrawList& list) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)),
                list.indices.data(), GL_STREAM_DRAW);
   float kx = static_cast<float>(r.width) / sw, ky = static_cast<float>(r.height) / sh;
-  for (const ui::DrawCommand& c : list.commands) {
-    if (c.indexCount == 0 || static_cast<size_t>(c.firstIndex) + c.indexCount > list.indices.size()) continue;
+  // Neighbouring commands that continue each other's indices with the same
+  // image and clip are one draw: the same triangles in the same order.
+  auto sameClip = [](const ui::ClipRect& a, const ui::ClipRect& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+  };
+  const size_t count = list.commands.size();
+  for (size_t i = 0; i < count;) {
+    const ui::DrawCommand& c = list.commands[i];
+    if (c.indexCount == 0 || static_cast<size_t>(c.firstIndex) + c.indexCount > list.indices.size()) {
+      ++i;
+      continue;
+    }
+    uint32_t indexCount = c.indexCount;
+    size_t next = i + 1;
+    for (; next < count; ++next) {
+      const ui::DrawCommand& n = list.commands[next];
+      if (n.image != c.image || !sameClip(n.clip, c.clip) || n.firstIndex != c.firstIndex + indexCount ||
+          static_cast<size_t>(n.firstIndex) + n.indexCount > list.indices.size())
+        break;
+      indexCount += n.indexCount;
+    }
+    i = next;
     if (c.clip.width > 0.0f) {
       glEnable(GL_SCISSOR_TEST);
       int x = static_cast<int>(c.clip.x * kx);
@@ -477,11 +497,11 @@ void Renderer::RenderOverlay(const ui::DrawList& list) {
       glDisable(GL_SCISSOR_TEST);
     }
     glBindTexture(GL_TEXTURE_2D, r.resources.TextureFor(c.image));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<size_t>(c.firstIndex) * sizeof(uint32_t)));
     ++r.drawCalls;
     ++r.overlayDrawCalls;
-    r.triangles += static_cast<int>(c.indexCount / 3);
+    r.triangles += static_cast<int>(indexCount / 3);
   }
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);

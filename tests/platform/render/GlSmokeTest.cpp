@@ -172,6 +172,39 @@ TEST_F(RenderGlSmoke, TexturedMaterialAndResize) {
   EXPECT_EQ(small->height, 150);
 }
 
+TEST_F(RenderGlSmoke, NeighbouringUiCommandsOfOneImageAreOneDraw) {
+  core::GameObject& camObj = core::GameObject::Create("Camera");
+  camObj.AddComponent<Camera>().clearFlags = CameraClear::SolidColor;
+  auto red = core::Image::Make("Red", 1, 1);
+  red->rgba = {255, 0, 0, 255};
+  ui::DrawList overlay;
+  overlay.screenWidth = kWidth;
+  overlay.screenHeight = kHeight;
+  render_test::AddQuad(overlay, 10, 10, 40, 40, ui::PackRgba(0, 1, 0, 1));
+  render_test::AddQuad(overlay, 60, 10, 40, 40, ui::PackRgba(0, 0, 1, 1));  // joins the first
+  render_test::AddQuad(overlay, 110, 10, 40, 40, ui::PackRgba(1, 1, 1, 1));
+  overlay.commands.back().image = red;  // another image: a draw of its own
+  render_test::AddQuad(overlay, 160, 10, 40, 40, ui::PackRgba(0, 1, 0, 1));
+  overlay.commands.back().clip = {150, 0, 100, 100};  // another clip: a draw of its own
+  render_test::AddQuad(overlay, 210, 10, 40, 40, ui::PackRgba(0, 1, 0, 1));  // unclipped again: its own
+  system->SetOverlay(overlay);
+  Step(2);
+  EXPECT_EQ(system->stats().overlayDrawCalls, 4);
+  core::ImagePtr shot = Shoot("ui_runs.png");
+  ASSERT_NE(shot, nullptr);
+  struct Expect {
+    int x;
+    Rgb rgb;
+  };
+  for (const Expect& e : {Expect{30, {0, 255, 0}}, Expect{80, {0, 0, 255}}, Expect{130, {255, 0, 0}},
+                          Expect{175, {0, 255, 0}}, Expect{230, {0, 255, 0}}}) {
+    Rgb p = At(*shot, e.x, 30);
+    EXPECT_EQ(p.r, e.rgb.r) << e.x;
+    EXPECT_EQ(p.g, e.rgb.g) << e.x;
+    EXPECT_EQ(p.b, e.rgb.b) << e.x;
+  }
+}
+
 TEST_F(RenderGlSmoke, WindowClosedWhileAttachedDetachesTheRenderer) {
   core::GameObject& camObj = core::GameObject::Create("Camera");
   camObj.AddComponent<Camera>();
