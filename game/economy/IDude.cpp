@@ -122,7 +122,7 @@ void IDude::Click_BuyCash(int) {
 }
 
 void IDude::OnRewardCoin(int amount) {
-  if (auto* bank = Bank::Instance()) bank->MyMoney += amount;
+  if (auto* bank = Bank::Instance()) bank->CollectMoney(amount);
   if (auto* hud = ui::UIManager::Instance()) hud->UpdateMoneyText();
 }
 

@@ -15,6 +15,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
+#include "platform/core/PrefsBatch.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Label.h"
 
@@ -187,6 +188,14 @@ void Inventory::SaveExtra() {
   if (player::Shooter* shooter = CurrentShooter()) Prefs::SetInt(ui::MyPlayerPrefs::grenades, shooter->totalGrenades);
   if (vehicles::Garage* g = garage.get()) g->SaveParkedCar();
   Commit();
+}
+
+bool Inventory::SaveProgress() {
+  platform::core::PrefsBatch batch;
+  SaveData();
+  SaveMoney();
+  SaveExtra();
+  return batch.Commit();
 }
 
 }  // namespace game::economy

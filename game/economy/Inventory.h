@@ -9,7 +9,9 @@
 // + "Ammo" (reserve bullets, the loaded magazine not counted), "MyMoney" and
 // "NADE". The store changes only through SaveData, SaveMoney and SaveExtra;
 // each of them commits what it wrote, so a save survives the process being
-// killed right after it.
+// killed right after it. SaveProgress runs the three as one save action in
+// one commit: a kill leaves either the whole earlier save or the whole new
+// one, never guns of one save with money or grenades of another.
 //
 // Hooks: OnCreate (Instance), OnFirstFrame (LoadData, LoadMoney,
 // InitializaRealGuns). Execution order -10: the stored balance and reserves
@@ -93,6 +95,9 @@ class Inventory : public platform::core::Component {
   void SaveMoney();
   // The grenade count and the garage's parked car.
   void SaveExtra();
+  // The save action of the save point and the save button: SaveData,
+  // SaveMoney and SaveExtra in one commit. True when it is durable.
+  bool SaveProgress();
 
   // The stored keys of display k ("" when it is missing).
   std::string BoughtKey(size_t k) const;

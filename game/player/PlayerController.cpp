@@ -170,18 +170,22 @@ void PlayerController::OnTriggerEnter(platform::physics::Collider& other) {
   }
 }
 
-// Guns, reserves, money, then the grenade count and the parked car; the
-// grenade count is brought up to date first.
+// Guns, reserves, money, then the grenade count and the parked car, in one
+// commit; the grenade count is brought up to date first. The toast says
+// whether the save reached the store.
 void PlayerController::Save() {
   if (auto* shooter = Shooter::instance()) shooter->SyncGrenadeCount();
-  if (auto* inventory = economy::Inventory::Instance()) {
-    inventory->SaveData();
-    inventory->SaveMoney();
-    inventory->SaveExtra();
-  } else {
+  bool saved = false;
+  if (auto* inventory = economy::Inventory::Instance())
+    saved = inventory->SaveProgress();
+  else
     Log::Line("PlayerController: no inventory in the scene; nothing saved");
+  if (auto* ui = ui::UIManager::Instance()) {
+    if (saved)
+      ui->ShowMessage();
+    else
+      ui->ShowSaveFailed();
   }
-  if (auto* ui = ui::UIManager::Instance()) ui->ShowMessage();
 }
 
 void PlayerController::OnTriggerExit(platform::physics::Collider& other) {

@@ -86,8 +86,9 @@ class PlayerController : public platform::core::Component, public platform::anim
   void BlurCam(bool blur);
   // Arms back at rest and the first-person field of view at 60.
   void ResetFov();
-  // The save point: the inventory's guns, money and extras, then the "Game
-  // Saved" toast.
+  // The save point: the inventory's guns, money and extras in one commit,
+  // then the "Game Saved" toast, or the "Save Failed" one when the store
+  // did not take the save.
   void Save();
 
   bool isAlive() const { return IsAlive; }

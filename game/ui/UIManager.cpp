@@ -132,8 +132,7 @@ void UIManager::ShowAmmoBuyButton(bool show) {
 }
 
 void UIManager::HighlightSlowMo(bool hl) {
-  if (auto* button = SlowMoBTN.get())
-    button->color = hl ? platform::ui::colors::kYellow : platform::ui::colors::kWhite;
+  if (auto* button = SlowMoBTN.get()) button->color = hl ? platform::ui::colors::kYellow : platform::ui::colors::kWhite;
   if (auto* caption = slowMoTxt.get()) caption->SetActive(hl);
 }
 
@@ -151,7 +150,13 @@ void UIManager::ShowNosButton(bool active) {
   if (auto* b = nosButton.get()) b->SetActive(active);
 }
 
-void UIManager::ShowMessage() { Toast(localisation::Localizator::GetLoc("Game Saved")); }
+void UIManager::ShowMessage() {
+  Toast(localisation::Localizator::GetLoc("Game Saved"));
+}
+
+void UIManager::ShowSaveFailed() {
+  Toast(localisation::Localizator::GetLoc("Save Failed"));
+}
 
 void UIManager::GameOver() {
   if (auto* a = Anim()) a->SetTrigger("GameOver");

@@ -111,6 +111,8 @@ class UIManager : public platform::core::Component {
   void ShowActionMessage(bool headShot);
   // The "Game Saved" toast.
   void ShowMessage();
+  // The toast that says a save did not reach the store ("Save Failed").
+  void ShowSaveFailed();
   // Fires "GameOver".
   void GameOver();
   // A rising message showing `content` unchanged, inside this display.

@@ -36,12 +36,18 @@ platform::Vec4 FromHsv(float h, float s, float v) {
   const float f = scaled - std::floor(scaled);
   const float p = v * (1.0f - s), q = v * (1.0f - s * f), t = v * (1.0f - s * (1.0f - f));
   switch (sector) {
-    case 0: return {v, t, p, 1.0f};
-    case 1: return {q, v, p, 1.0f};
-    case 2: return {p, v, t, 1.0f};
-    case 3: return {p, q, v, 1.0f};
-    case 4: return {t, p, v, 1.0f};
-    default: return {v, p, q, 1.0f};
+    case 0:
+      return {v, t, p, 1.0f};
+    case 1:
+      return {q, v, p, 1.0f};
+    case 2:
+      return {p, v, t, 1.0f};
+    case 3:
+      return {p, q, v, 1.0f};
+    case 4:
+      return {t, p, v, 1.0f};
+    default:
+      return {v, p, q, 1.0f};
   }
 }
 
@@ -111,13 +117,13 @@ void UIManager::Aim() {
   if (auto* body = gm ? gm->player.get() : nullptr) body->Aim();
 }
 
+// One commit for the whole save; the toast tells whether it reached the store.
 void UIManager::SaveGame() {
-  if (auto* inventory = economy::Inventory::Instance()) {
-    inventory->SaveData();
-    inventory->SaveMoney();
-    inventory->SaveExtra();
-  }
-  ShowMessage();
+  auto* inventory = economy::Inventory::Instance();
+  if (inventory && inventory->SaveProgress())
+    ShowMessage();
+  else
+    ShowSaveFailed();
 }
 
 void UIManager::DigitalButtonSound() {

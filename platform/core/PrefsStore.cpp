@@ -41,8 +41,7 @@ bool IsPassing(int code) {
 
 // Binds text so that an empty view still binds an empty string, never NULL.
 int BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
-  return sqlite3_bind_text(stmt, index, text.data() ? text.data() : "", static_cast<int>(text.size()),
-                           SQLITE_STATIC);
+  return sqlite3_bind_text(stmt, index, text.data() ? text.data() : "", static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
 // Resets a prepared statement and drops its bindings when the scope ends.
@@ -202,7 +201,9 @@ struct PrefsStore::Connection {
   }
 };
 
-PrefsStore::PrefsStore(std::string path) : path_(std::move(path)) { Open(); }
+PrefsStore::PrefsStore(std::string path) : path_(std::move(path)) {
+  Open();
+}
 
 PrefsStore::~PrefsStore() = default;
 
@@ -232,8 +233,7 @@ void PrefsStore::Open() {
   }
   for (const char* suffix : kCompanionSuffixes) {
     std::error_code ignored;
-    if (fs::exists(fs::symlink_status(path_ + suffix, ignored)))
-      fs::rename(path_ + suffix, aside + suffix, ignored);
+    if (fs::exists(fs::symlink_status(path_ + suffix, ignored))) fs::rename(path_ + suffix, aside + suffix, ignored);
   }
 
   Connection::Failure second;
@@ -249,8 +249,10 @@ void PrefsStore::Open() {
 
 void PrefsStore::Put(std::string_view key, std::optional<Value> value) {
   auto it = pending_.find(key);
-  if (it == pending_.end()) pending_.emplace(std::string(key), std::move(value));
-  else it->second = std::move(value);
+  if (it == pending_.end())
+    pending_.emplace(std::string(key), std::move(value));
+  else
+    it->second = std::move(value);
 }
 
 std::optional<PrefsStore::Value> PrefsStore::Lookup(std::string_view key) const {
@@ -310,16 +312,26 @@ std::string PrefsStore::GetString(std::string_view key, std::string_view default
   return s ? *s : std::string(defaultValue);
 }
 
-void PrefsStore::SetInt(std::string_view key, int value) { Put(key, Value(value)); }
-void PrefsStore::SetFloat(std::string_view key, float value) { Put(key, Value(value)); }
-void PrefsStore::SetString(std::string_view key, std::string_view value) { Put(key, Value(std::string(value))); }
+void PrefsStore::SetInt(std::string_view key, int value) {
+  Put(key, Value(value));
+}
+void PrefsStore::SetFloat(std::string_view key, float value) {
+  Put(key, Value(value));
+}
+void PrefsStore::SetString(std::string_view key, std::string_view value) {
+  Put(key, Value(std::string(value)));
+}
 
-bool PrefsStore::HasKey(std::string_view key) const { return Lookup(key).has_value(); }
+bool PrefsStore::HasKey(std::string_view key) const {
+  return Lookup(key).has_value();
+}
 
 void PrefsStore::DeleteKey(std::string_view key) {
   // After a pending DeleteAll the key is gone already; otherwise record the delete.
-  if (clearAll_) pending_.erase(std::string(key));
-  else Put(key, std::nullopt);
+  if (clearAll_)
+    pending_.erase(std::string(key));
+  else
+    Put(key, std::nullopt);
 }
 
 void PrefsStore::DeleteAll() {
@@ -327,9 +339,24 @@ void PrefsStore::DeleteAll() {
   clearAll_ = true;
 }
 
-bool PrefsStore::hasPendingWrites() const { return clearAll_ || !pending_.empty(); }
+bool PrefsStore::hasPendingWrites() const {
+  return clearAll_ || !pending_.empty();
+}
 
 bool PrefsStore::Flush() {
+  return inBatch() ? true : Commit();
+}
+
+void PrefsStore::BeginBatch() {
+  ++batchDepth_;
+}
+
+bool PrefsStore::EndBatch() {
+  if (batchDepth_ > 0) --batchDepth_;
+  return Flush();
+}
+
+bool PrefsStore::Commit() {
   if (!hasPendingWrites()) return true;
   if (!db_) return false;  // kept in memory only; said so when opening
 

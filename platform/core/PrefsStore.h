@@ -35,7 +35,14 @@ class PrefsStore {
 
   // Commits all pending writes atomically. False (with a log line) if the
   // commit failed; the pending writes are then kept for the next flush.
+  // While a batch is open the commit waits for the batch's end (true).
   bool Flush();
+  // A batch groups the flushes of one action into one commit: BeginBatch
+  // opens it (nested batches join the outermost), EndBatch closes it and,
+  // for the outermost, commits everything pending; its result is Flush's.
+  void BeginBatch();
+  bool EndBatch();
+  bool inBatch() const { return batchDepth_ > 0; }
   bool hasPendingWrites() const;
   const std::string& path() const { return path_; }
 
@@ -45,6 +52,7 @@ class PrefsStore {
   struct Connection;
 
   void Open();
+  bool Commit();
   void Put(std::string_view key, std::optional<Value> value);
   std::optional<Value> Lookup(std::string_view key) const;
   std::optional<Value> ReadStored(std::string_view key) const;
@@ -55,6 +63,7 @@ class PrefsStore {
   // Writes not yet committed, by key; an empty value deletes the key.
   std::map<std::string, std::optional<Value>, std::less<>> pending_;
   mutable bool readErrorLogged_ = false;
+  int batchDepth_ = 0;
 };
 
 }  // namespace platform::core

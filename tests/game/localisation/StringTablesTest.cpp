@@ -27,7 +27,7 @@ class StringTablesTest : public testing_support::TestWorld {
 TEST_F(StringTablesTest, TheShippedTablesImportAndHoldTheKeysTheCodeUses) {
   EXPECT_EQ(Localizator::GetString("SOLD", DeviceLanguage::English), "SOLD");
   EXPECT_EQ(Localizator::LastImportFailure(), "");
-  std::vector<std::string> keys{"Game Saved", "HeadShot", "over Million  ", "GunShopCostTitle", "SOLD"};
+  std::vector<std::string> keys{"Game Saved", "Save Failed", "HeadShot", "over Million  ", "GunShopCostTitle", "SOLD"};
   for (auto k : game::localisation::kPraiseKeys) keys.emplace_back(k);
   for (const std::string& key : keys) {
     for (DeviceLanguage l : {DeviceLanguage::English, DeviceLanguage::Chinese}) {
