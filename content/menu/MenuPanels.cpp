@@ -11,6 +11,7 @@
 #include "game/ads/PolicyManager.h"
 #include "game/localisation/Localizator.h"
 #include "game/ui/MenuUI.h"
+#include "game/ui/MyPlayerPrefs.h"
 #include "game/world/ProgressManager.h"
 #include "platform/core/Device.h"
 #include "platform/ui/Button.h"
@@ -113,11 +114,11 @@ platform::ui::CanvasGroup& BuildMainPanel(Transform* canvas, MenuUI& menu) {
   auto& blog = RoundIconButton("MicroblogButton", root, ui::kBottomLeft, {110, 80}, 96, {0.20f, 0.24f, 0.31f, 0.95f},
                                MicroblogPicture());
   blog.onClick.AddListener(OnMenu(menu, [](MenuUI& m) { m.OpenTwitter(); }));
-  auto& video =
-      RoundIconButton("VideoButton", root, ui::kBottomLeft, {226, 80}, 96, {0.20f, 0.24f, 0.31f, 0.95f}, VideoPicture());
+  auto& video = RoundIconButton("VideoButton", root, ui::kBottomLeft, {226, 80}, 96, {0.20f, 0.24f, 0.31f, 0.95f},
+                                VideoPicture());
   video.onClick.AddListener(OnMenu(menu, [](MenuUI& m) { m.OpenYT(); }));
-  auto& photos =
-      RoundIconButton("PhotosButton", root, ui::kBottomLeft, {342, 80}, 96, {0.20f, 0.24f, 0.31f, 0.95f}, PhotosPicture());
+  auto& photos = RoundIconButton("PhotosButton", root, ui::kBottomLeft, {342, 80}, 96, {0.20f, 0.24f, 0.31f, 0.95f},
+                                 PhotosPicture());
   photos.onClick.AddListener(OnMenu(menu, [](MenuUI& m) { m.OpenInstagram(); }));
 
   // Publisher entries, bottom right: the e-mail line and the privacy policy.
@@ -208,7 +209,8 @@ platform::ui::CanvasGroup& BuildSettingsPanel(Transform* canvas, MenuUI& menu) {
   });
   menu.ResSlider = RefTo(&res);
   SectionTitle("SensitivityTitle", g, {0, -180}, "Sensitivity");
-  auto& sens = MenuSlider("SenSlider", g, ui::kCenter, {-70, -240}, 640, 2.0f, 25.0f, false);
+  auto& sens = MenuSlider("SenSlider", g, ui::kCenter, {-70, -240}, 640, game::ui::MyPlayerPrefs::kSensitivityLowest,
+                          game::ui::MyPlayerPrefs::kSensitivityHighest, false);
   auto& sensText = ui::Text("SenValue", g, ui::kCenter, {390, -240}, {260, 60}, "", 32, colors::kText);
   sensText.alignment = platform::ui::TextAnchor::MiddleRight;
   sensText.SetText(SensitivityText(2.0f));

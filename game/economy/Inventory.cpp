@@ -1,6 +1,7 @@
 #include "game/economy/Inventory.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "game/economy/Bank.h"
 #include "game/economy/GunId.h"
@@ -8,6 +9,7 @@
 #include "game/localisation/Localizator.h"
 #include "game/player/Shooter.h"
 #include "game/player/Weapon.h"
+#include "game/ui/CheckedPrefs.h"
 #include "game/ui/MyPlayerPrefs.h"
 #include "game/ui/UIManager.h"
 #include "game/vehicles/Garage.h"
@@ -80,7 +82,8 @@ void Inventory::LoadData() {
     GunId* gun = At(guns, k);
     if (!gun) continue;
     gun->bought = Prefs::GetInt(BoughtKey(k), 0) == 1;
-    if (player::Weapon* weapon = At(RealGuns, k)) weapon->ammo = Prefs::GetInt(AmmoKey(k), weapon->ammo);
+    if (player::Weapon* weapon = At(RealGuns, k))
+      weapon->ammo = ui::CheckedPrefs::GetInt(AmmoKey(k), weapon->ammo, 0, std::numeric_limits<int>::max());
   }
   if (GunId* starter = At(guns, 0)) starter->bought = true;
   if (player::Weapon* starter = At(RealGuns, 0)) starter->ammo = std::max(starter->ammo, kStarterAmmoFloor);
@@ -89,7 +92,9 @@ void Inventory::LoadData() {
 }
 
 void Inventory::LoadMoney() {
-  if (Bank* bank = Bank::Instance()) bank->MyMoney = Prefs::GetInt(kMoneyKey, 0);
+  // No save holds a negative balance: the spending callers test it first.
+  if (Bank* bank = Bank::Instance())
+    bank->MyMoney = ui::CheckedPrefs::GetInt(kMoneyKey, 0, 0, std::numeric_limits<int>::max());
 }
 
 void Inventory::InitializaRealGuns() {

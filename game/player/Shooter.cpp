@@ -3,8 +3,11 @@
 // ShooterFire.cpp, the slots in ShooterSlots.cpp.
 #include "game/player/Shooter.h"
 
+#include <limits>
+
 #include "game/player/Look.h"
 #include "game/player/Weapon.h"
+#include "game/ui/CheckedPrefs.h"
 #include "game/ui/MyPlayerPrefs.h"
 #include "game/vehicles/TouchControls.h"
 #include "platform/core/Engine.h"
@@ -44,7 +47,8 @@ void Shooter::OnFirstFrame() {
   if (Weapon* starter = Slot(kStarterSlot)) starter->IsLocked = false;
   // Until the grenade weapon has taken the stored count, that count is what
   // a save keeps.
-  totalGrenades = platform::core::Prefs::GetInt(ui::MyPlayerPrefs::grenades, Weapon::kDefaultGrenades);
+  totalGrenades = ui::CheckedPrefs::GetInt(ui::MyPlayerPrefs::grenades, Weapon::kDefaultGrenades, 0,
+                                           std::numeric_limits<int>::max());
   SyncGrenadeCount();
 }
 

@@ -1,9 +1,11 @@
 #include "game/player/Weapon.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "game/localisation/Localizator.h"
 #include "game/population/ManAI.h"
+#include "game/ui/CheckedPrefs.h"
 #include "game/ui/MyPlayerPrefs.h"
 #include "game/ui/UIManager.h"
 #include "game/world/AudioManager.h"
@@ -62,7 +64,8 @@ void Weapon::OnEnable() {
 }
 
 void Weapon::OnFirstFrame() {
-  if (type == Grenade) ammo = platform::core::Prefs::GetInt(ui::MyPlayerPrefs::grenades, kDefaultGrenades);
+  if (type == Grenade)
+    ammo = ui::CheckedPrefs::GetInt(ui::MyPlayerPrefs::grenades, kDefaultGrenades, 0, std::numeric_limits<int>::max());
   firstFrameDone_ = true;
   LoadMagazine();
   // A grenade weapon first selected with no grenade left shows an empty hand,

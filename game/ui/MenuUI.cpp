@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/ads/ADManager.h"
+#include "game/ui/CheckedPrefs.h"
 #include "game/ui/MyPlayerPrefs.h"
 #include "game/world/Loader.h"
 #include "game/world/ProgressManager.h"
@@ -135,6 +136,7 @@ void MenuUI::SetQuality(int id) {
     progress->qualityLevel = id;
   }
   Prefs::SetInt(MyPlayerPrefs::Quality, id);
+  // Read as a flag; LoadSettings has already held the stored choice to 0 or 1.
   bool shadows = Prefs::GetInt(MyPlayerPrefs::Shadow, MyPlayerPrefs::kShadowDefaultOnQuality) != 0;
   RenderSettings::Current().shadows = shadows ? ShadowQuality::HardOnly : ShadowQuality::Disable;
   Commit();
@@ -195,11 +197,16 @@ void MenuUI::Commit() {
 void MenuUI::LoadSettings() {
   ++holdCommits_;  // one commit for the whole load, at its end
   int memory = SystemInfo::systemMemorySize();
-  int qt = Prefs::GetInt(MyPlayerPrefs::Quality, MyPlayerPrefs::DefaultQuality(memory));
-  int res = Prefs::GetInt(MyPlayerPrefs::Resolution, MyPlayerPrefs::kResolutionDefault);
-  float sns = Prefs::GetFloat(MyPlayerPrefs::Sensitivity, MyPlayerPrefs::kSensitivityDefault);
-  int shd = Prefs::GetInt(MyPlayerPrefs::Shadow, MyPlayerPrefs::DefaultShadow(memory));
-  int fps = Prefs::GetInt(MyPlayerPrefs::FPS, MyPlayerPrefs::kFpsDefault);
+  // Each stored value is held to what the menu offers; anything else (a
+  // damaged or foreign value) reads as the default, with a log line.
+  int qt = CheckedPrefs::GetInt(MyPlayerPrefs::Quality, MyPlayerPrefs::DefaultQuality(memory),
+                                MyPlayerPrefs::kQualityLowest, MyPlayerPrefs::kQualityHighest);
+  int res = CheckedPrefs::GetInt(MyPlayerPrefs::Resolution, MyPlayerPrefs::kResolutionDefault,
+                                 MyPlayerPrefs::kResolutionLowest, MyPlayerPrefs::kResolutionHighest);
+  float sns = CheckedPrefs::GetFloat(MyPlayerPrefs::Sensitivity, MyPlayerPrefs::kSensitivityDefault,
+                                     MyPlayerPrefs::kSensitivityLowest, MyPlayerPrefs::kSensitivityHighest);
+  int shd = CheckedPrefs::GetInt(MyPlayerPrefs::Shadow, MyPlayerPrefs::DefaultShadow(memory), 0, 1);
+  int fps = CheckedPrefs::GetInt(MyPlayerPrefs::FPS, MyPlayerPrefs::kFpsDefault, 0, 1);
 
   SetQuality(qt);
   ApplyShadows(shd == 1);

@@ -23,6 +23,11 @@ struct MyPlayerPrefs {
 
   static constexpr int kResolutionDefault = 2;
   static constexpr float kSensitivityDefault = 12.5f;
+  // The values a stored setting may take (the menu's buttons, toggles and
+  // sliders offer exactly these); anything else reads as the default.
+  static constexpr int kQualityLowest = 1, kQualityHighest = 3;
+  static constexpr int kResolutionLowest = 0, kResolutionHighest = 2;
+  static constexpr float kSensitivityLowest = 2.0f, kSensitivityHighest = 25.0f;
   static constexpr int kFpsDefault = 0;
   static constexpr int kGrenadesDefault = 6;
   static constexpr int kGarageCarDefault = 0;

@@ -1,8 +1,11 @@
 #include "game/ui/UIManager.h"
 
+#include <limits>
+
 #include "game/economy/Bank.h"
 #include "game/localisation/Localizator.h"
 #include "game/player/Grabber.h"
+#include "game/ui/CheckedPrefs.h"
 #include "game/ui/CommonToast.h"
 #include "game/ui/MyPlayerPrefs.h"
 #include "game/world/ProgressManager.h"
@@ -86,7 +89,8 @@ void UIManager::OnFirstFrame() {
 
   UpdateMoneyText();
 
-  const int sessions = Prefs::GetInt(MyPlayerPrefs::SessionCount, MyPlayerPrefs::kSessionCountDefault);
+  const int sessions = CheckedPrefs::GetInt(MyPlayerPrefs::SessionCount, MyPlayerPrefs::kSessionCountDefault, 0,
+                                            std::numeric_limits<int>::max() - 1);
   Prefs::SetInt(MyPlayerPrefs::SessionCount, sessions + 1);
   if (sessions == 0) SetTutorialShown(true);
 }

@@ -2,9 +2,13 @@
 // the recoil after it, the two smoothing stages, the gyroscope.
 #include "tests/game/player/BodyFixture.h"
 
+#include "game/ui/MenuUI.h"
 #include "game/ui/MyPlayerPrefs.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Time.h"
+
+#include <cmath>
+#include <limits>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -12,6 +16,7 @@ namespace body_test {
 namespace {
 
 using game::player::Look;
+using game::ui::MenuUI;
 
 class LookTest : public BodyFixture {
  protected:
@@ -141,6 +146,35 @@ TEST_F(LookTest, FirstFrameTakesTheBodysYawAndTheSettingsSensitivity) {
   EXPECT_NEAR(body.look->yawTarget(), 30.0f, 1e-3f);
   EXPECT_FLOAT_EQ(body.look->sensitivity, 7.0f);
   EXPECT_FLOAT_EQ(body.look->startSensitivity(), 7.0f);
+}
+
+// The stored sensitivity reaches the look only through the menu's checked
+// read: NULL, infinity (a stored 1e300) or a huge value never turn the pose
+// into NaN; the look turns at the default speed.
+TEST_F(LookTest, AStoredSensitivityNeverMakesThePoseNaN) {
+  const float inf = std::numeric_limits<float>::infinity();
+  auto& progress = MakeProgress();
+  MenuUI* menu = nullptr;
+  {
+    Scope scope(engine());
+    menu = &GameObject::Create("Menu").AddComponent<MenuUI>();
+  }
+  for (float stored : {std::nanf(""), inf, -inf, 1e30f}) {
+    SCOPED_TRACE(stored);
+    Prefs::SetFloat(game::ui::MyPlayerPrefs::Sensitivity, stored);
+    menu->LoadSettings();
+    EXPECT_FLOAT_EQ(progress.sensitivity, game::ui::MyPlayerPrefs::kSensitivityDefault);
+  }
+  Look& look = Setup();
+  Drag({800.0f, 300.0f}, {830.0f, 330.0f});
+  Step(30);
+  const Quat eye = look.transform().rotation();
+  const Quat body = body_->transform().rotation();
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_TRUE(std::isfinite(eye[i]));
+    EXPECT_TRUE(std::isfinite(body[i]));
+  }
+  EXPECT_NEAR(look.yawTarget(), 30.0f * game::ui::MyPlayerPrefs::kSensitivityDefault / 60.0f, 1e-3f);
 }
 
 TEST_F(LookTest, WithoutSettingsTheConstructedSensitivityStays) {

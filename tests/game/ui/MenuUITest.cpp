@@ -4,6 +4,10 @@
 // the dressing of the first frame and the social pages.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <memory>
 
 #include "game/ads/ADManager.h"
@@ -170,6 +174,71 @@ TEST_F(MenuUITest, StoredSettingsAreAppliedAsTheyAre) {
   EXPECT_EQ(Prefs::GetInt(MyPlayerPrefs::Quality, -1), 7);
   EXPECT_FLOAT_EQ(progress->drawDistanceMultiplyer, 0.0f);
   EXPECT_EQ(marker->anchoredPosition, Vec2(0.0f, -68.0f));
+}
+
+// A stored value the menu cannot offer (damaged, foreign, from another
+// build) reads as the default with a log line naming the key; the value
+// that reaches the engine and the settings the city reads is the default.
+TEST_F(MenuUITest, StoredSettingsOutsideTheirRangeFallBackToTheDefault) {
+  engine().device().systemMemoryMB = 3000;  // default quality 2, shadows off
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* name;
+    std::function<void()> store;
+    const std::string& key;
+  };
+  const Case cases[] = {
+      {"sensitivity NULL", [] { Prefs::SetFloat(MyPlayerPrefs::Sensitivity, std::nanf("")); },
+       MyPlayerPrefs::Sensitivity},
+      {"sensitivity infinite (how 1e300 reads)", [=] { Prefs::SetFloat(MyPlayerPrefs::Sensitivity, inf); },
+       MyPlayerPrefs::Sensitivity},
+      {"sensitivity minus infinity", [=] { Prefs::SetFloat(MyPlayerPrefs::Sensitivity, -inf); },
+       MyPlayerPrefs::Sensitivity},
+      {"sensitivity huge", [] { Prefs::SetFloat(MyPlayerPrefs::Sensitivity, 1e30f); }, MyPlayerPrefs::Sensitivity},
+      {"sensitivity negative", [] { Prefs::SetFloat(MyPlayerPrefs::Sensitivity, -4.0f); }, MyPlayerPrefs::Sensitivity},
+      {"sensitivity zero", [] { Prefs::SetFloat(MyPlayerPrefs::Sensitivity, 0.0f); }, MyPlayerPrefs::Sensitivity},
+      {"quality 0", [] { Prefs::SetInt(MyPlayerPrefs::Quality, 0); }, MyPlayerPrefs::Quality},
+      {"quality 7", [] { Prefs::SetInt(MyPlayerPrefs::Quality, 7); }, MyPlayerPrefs::Quality},
+      {"quality lowest int", [] { Prefs::SetInt(MyPlayerPrefs::Quality, INT_MIN); }, MyPlayerPrefs::Quality},
+      {"resolution 3", [] { Prefs::SetInt(MyPlayerPrefs::Resolution, 3); }, MyPlayerPrefs::Resolution},
+      {"resolution -1", [] { Prefs::SetInt(MyPlayerPrefs::Resolution, -1); }, MyPlayerPrefs::Resolution},
+      {"shadows 2", [] { Prefs::SetInt(MyPlayerPrefs::Shadow, 2); }, MyPlayerPrefs::Shadow},
+      {"frame rate 9", [] { Prefs::SetInt(MyPlayerPrefs::FPS, 9); }, MyPlayerPrefs::FPS},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Prefs::DeleteAll();
+    c.store();
+    log.Clear();
+    menu->LoadSettings();
+    EXPECT_EQ(log.Count("Prefs: the stored \"" + c.key + "\""), 1) << "one line naming the key";
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_FLOAT_EQ(progress->sensitivity, 12.5f);
+    EXPECT_FLOAT_EQ(sens->value(), 12.5f);
+    EXPECT_FLOAT_EQ(Prefs::GetFloat(MyPlayerPrefs::Sensitivity, -1.0f), 12.5f) << "the default is stored back";
+    EXPECT_EQ(progress->qualityLevel, 2);
+    EXPECT_EQ(Quality::level(), 7);
+    EXPECT_FLOAT_EQ(progress->drawDistanceMultiplyer, 1.0f);
+    EXPECT_EQ(Prefs::GetInt(MyPlayerPrefs::Resolution, -1), 2);
+    EXPECT_EQ(engine().device().screenWidth, 1440);
+    EXPECT_FALSE(progress->shadowStatus);
+    EXPECT_FALSE(fps->isOn());
+    fps->SetIsOn(false);
+  }
+  // Values inside their ranges, at both ends, are kept without a word.
+  Prefs::DeleteAll();
+  Prefs::SetFloat(MyPlayerPrefs::Sensitivity, MyPlayerPrefs::kSensitivityHighest);
+  Prefs::SetInt(MyPlayerPrefs::Quality, 1);
+  Prefs::SetInt(MyPlayerPrefs::Resolution, 0);
+  log.Clear();
+  menu->LoadSettings();
+  EXPECT_TRUE(log.lines().empty());
+  EXPECT_FLOAT_EQ(progress->sensitivity, 25.0f);
+  EXPECT_EQ(progress->qualityLevel, 1);
+  Prefs::SetFloat(MyPlayerPrefs::Sensitivity, MyPlayerPrefs::kSensitivityLowest);
+  menu->LoadSettings();
+  EXPECT_TRUE(log.lines().empty());
+  EXPECT_FLOAT_EQ(progress->sensitivity, 2.0f);
 }
 
 TEST_F(MenuUITest, ResolutionOptionsScaleTheCappedNativeSize) {
