@@ -43,7 +43,14 @@ void Garage::OnFirstFrame() {
   }
   platform::core::GameObject* copy =
       platform::core::Engine::Current().Instantiate(*car, transform().position(), transform().rotation());
-  if (copy) copy->SetActive(true);
+  if (!copy) return;
+  copy->SetActive(true);
+  // The car stands in the volume: parked now, whatever the culler does to it
+  // before the next physics step.
+  if (auto* body = copy->GetComponent<platform::vehicle::VehicleBody>()) {
+    parkedCar = body->id;
+    parkedBody_ = platform::core::RefTo(body);
+  }
 }
 
 void Garage::OnTriggerEnter(platform::physics::Collider& other) {
@@ -54,15 +61,24 @@ void Garage::OnTriggerEnter(platform::physics::Collider& other) {
     return;
   }
   parkedCar = car->id;
+  parkedBody_ = platform::core::RefTo(car);
 }
 
 void Garage::OnTriggerExit(platform::physics::Collider& other) {
   if (!other.gameObject().CompareTag("Car")) return;
+  // Switched off where it stands (the culler): still parked. A destroyed
+  // car, or one that moved out, has left.
+  if (!other.IsDestroyed() && !other.isActiveAndEnabled()) return;
   parkedCar = kCarLeft;
   Log::Line("UnParked: " + std::to_string(parkedCar));
 }
 
 void Garage::SaveParkedCar() {
+  if (parkedCar != kNoCar && parkedCar != kCarLeft && !parkedBody_) {
+    // Destroyed while switched off, when no exit could tell.
+    parkedCar = kCarLeft;
+    Log::Line("UnParked: " + std::to_string(parkedCar));
+  }
   Prefs::SetInt(kGarageCarKey, parkedCar);
   Log::Line("Saved: " + std::to_string(parkedCar));
 }

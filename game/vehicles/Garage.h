@@ -6,11 +6,20 @@
 // written until SaveParkedCar, which the inventory's extra save calls (the
 // inventory commits the store).
 //
+// Being switched off is not leaving: the car culler switches a parked car
+// off when it is out of sight or far away, and the physics reports that as
+// the car leaving the volume; such an exit (the car's collider still exists
+// but is no longer active) keeps the car parked. A car the garage brings
+// back at start counts as parked at once, even if it is switched off before
+// the physics ever reports it inside. A parked car that has been destroyed
+// since is saved as gone (399).
+//
 // Hooks: OnFirstFrame (spawn), OnTriggerEnter / OnTriggerExit (a collider
 // tagged "Car" whose parent carries the VehicleBody with the car's `id`).
 // Expects a trigger collider on its object.
 #include "platform/core/Component.h"
 #include "platform/core/ComponentType.h"
+#include "platform/core/Ref.h"
 
 #include <string_view>
 #include <vector>
@@ -20,6 +29,9 @@ class Template;
 }
 namespace platform::physics {
 class Collider;
+}
+namespace platform::vehicle {
+class VehicleBody;
 }
 
 namespace game::vehicles {
@@ -38,6 +50,8 @@ class Garage : public platform::core::Component {
 
  private:
   int parkedCar = kNoCar;
+  // The body behind `parkedCar` (empty once it is destroyed).
+  platform::core::Ref<platform::vehicle::VehicleBody> parkedBody_;
 
  public:
   void OnFirstFrame() override;

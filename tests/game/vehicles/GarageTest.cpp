@@ -136,6 +136,67 @@ TEST_F(GarageTest, TheLastCarToEnterWinsAndAnyCarLeavingClearsIt) {
   EXPECT_EQ(garage->parkedCarId(), 399);
 }
 
+// Switched off where it stands (as the car culler does out of sight or far
+// away) a car leaves the physics world, not the garage: it stays parked and
+// is saved. Destroyed, it is gone.
+TEST_F(GarageTest, ACarSwitchedOffInTheGarageStaysParked) {
+  vh::VehicleBody& car = Car({.position = {0.0f, 0.8f, 0.0f}, .id = 3});
+  Physics(20);
+  DriveTo(car, kGarageZ - 2.0f);
+  ASSERT_EQ(garage->parkedCarId(), 3);
+  car.gameObject().SetActive(false);
+  Physics(5);
+  EXPECT_EQ(garage->parkedCarId(), 3) << "switched off is not driven out";
+  EXPECT_FALSE(log.Contains("UnParked"));
+  car.gameObject().SetActive(true);  // back in sight: it enters again
+  Physics(5);
+  EXPECT_EQ(garage->parkedCarId(), 3);
+  car.gameObject().SetActive(false);
+  Physics(5);
+  garage->SaveParkedCar();
+  EXPECT_EQ(Stored(), 3);
+  Prefs::Save();
+  Restart();
+  ASSERT_EQ(Cars().size(), 1u);
+  EXPECT_EQ(Cars()[0]->id, 3);
+
+  // Destroyed while switched off: no exit can say so, the save does.
+  vh::VehicleBody* back = Cars()[0];
+  Physics(5);
+  back->gameObject().SetActive(false);
+  Physics(2);
+  platform::core::Destroy(&back->gameObject());
+  Physics(5);
+  garage->SaveParkedCar();
+  EXPECT_EQ(Stored(), 399);
+}
+
+// The culler may switch the car the garage brought back off before the
+// physics has ever reported it inside: it still counts as parked.
+TEST_F(GarageTest, ACarBroughtBackAndSwitchedOffAtOnceCountsAsParked) {
+  Prefs::SetInt("GC", 3);
+  Prefs::Save();
+  RestartEngine();
+  log.Clear();
+  // The culler's move: every car is switched off in the frame it appears,
+  // before any physics step has seen it.
+  struct SwitchOff : platform::core::Component {
+    void OnFrame() override {
+      for (auto* car : platform::core::Engine::Current().FindObjectsOfType<vh::VehicleBody>())
+        car->gameObject().SetActive(false);
+    }
+  };
+  GameObject::Create("Culler").AddComponent<SwitchOff>();
+  BuildScene();
+  ASSERT_EQ(engine().FindObjectsOfType<vh::VehicleBody>(true).size(), 1u);
+  EXPECT_TRUE(Cars().empty()) << "switched off at once";
+  EXPECT_EQ(garage->parkedCarId(), 3);
+  Physics(20);
+  EXPECT_EQ(garage->parkedCarId(), 3);
+  garage->SaveParkedCar();
+  EXPECT_EQ(Stored(), 3);
+}
+
 TEST_F(GarageTest, StoredIdsWithoutATemplateSpawnNothing) {
   for (int id : {2, 7, -4}) {
     SCOPED_TRACE(id);
