@@ -2,9 +2,17 @@
 // The persistent key-value store on SQLite. Reads see pending writes at
 // once; Flush() commits every pending write in one transaction and is
 // durable when it returns (WAL journal, synchronous FULL). Keys and values
-// are always bound as statement parameters. A file that cannot be opened or
-// read as a store is moved aside and replaced by an empty store, with one
-// log line; the game goes on.
+// are always bound as statement parameters.
+//
+// A damaged file (not a store, a failed integrity check, a row that fails
+// its kind, range or checksum check; see PrefsConnection), found when it is
+// opened or later by a read or a commit, is moved aside and replaced by an
+// empty store, with one log line. A file that exists but cannot be opened
+// for another reason (no permission, busy) is left alone and the values live
+// in memory for the run; a store that can be read but not written (a
+// read-only data folder) is opened read-only. A -wal file beside the store
+// that belongs to another database is moved aside unread.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,6 +21,9 @@
 #include <variant>
 
 namespace platform::core {
+
+class PrefsConnection;
+struct PrefsFailure;
 
 class PrefsStore {
  public:
@@ -44,22 +55,27 @@ class PrefsStore {
   bool EndBatch();
   bool inBatch() const { return batchDepth_ > 0; }
   bool hasPendingWrites() const;
+  // True when the store is a file opened read-only (every flush fails).
+  bool readOnly() const;
   const std::string& path() const { return path_; }
 
  private:
   using Value = std::variant<int, float, std::string>;
-  // The SQLite connection and its prepared statements (defined in the .cpp).
-  struct Connection;
 
   void Open();
+  std::unique_ptr<PrefsConnection> OpenConnection(uint32_t expectedIdentity, PrefsFailure& failure);
+  // Damage: the file (with its companions) moved aside, an empty store in
+  // its place; one log line saying `when` it was found and why.
+  void StartOver(const std::string& why, const char* when) const;
   bool Commit();
+  bool TryCommit(int& rc);
   void Put(std::string_view key, std::optional<Value> value);
   std::optional<Value> Lookup(std::string_view key) const;
   std::optional<Value> ReadStored(std::string_view key) const;
 
   std::string path_;
-  std::unique_ptr<Connection> db_;  // empty: kept in memory only (logged once)
-  bool clearAll_ = false;           // a DeleteAll is pending
+  mutable std::unique_ptr<PrefsConnection> db_;  // empty: kept in memory only (logged once)
+  bool clearAll_ = false;                        // a DeleteAll is pending
   // Writes not yet committed, by key; an empty value deletes the key.
   std::map<std::string, std::optional<Value>, std::less<>> pending_;
   mutable bool readErrorLogged_ = false;
