@@ -11,6 +11,7 @@
 #include "platform/input/Input.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
 namespace game::player {
@@ -44,6 +45,32 @@ void Look::OnFirstFrame() {
   invertY = Prefs::GetInt(ui::MyPlayerPrefs::InvertLook, 0) == 1;
 }
 
+namespace {
+
+bool Finite(float v) {
+  return std::isfinite(v);
+}
+
+// Degrees one touch turns the view by in one frame, held to what a hand can
+// do: the drag to kMaxDragPixels, the turn to kMaxTurnPerFrame; zero for
+// values no device reports (a damaged journal, a faulty driver).
+float TurnOf(float pixels, float sensitivity, float t) {
+  if (!Finite(pixels) || !Finite(sensitivity) || !Finite(t)) return 0.0f;
+  pixels = std::clamp(pixels, -Look::kMaxDragPixels, Look::kMaxDragPixels);
+  const float degrees = pixels * sensitivity * t;
+  return Finite(degrees) ? std::clamp(degrees, -Look::kMaxTurnPerFrame, Look::kMaxTurnPerFrame) : 0.0f;
+}
+
+}  // namespace
+
+void Look::SetYaw(float v) {
+  if (Finite(v)) yaw = v;
+}
+
+void Look::SetRecoil(float r) {
+  recoil = Finite(r) ? std::clamp(r, -kPitchLimit, kPitchLimit) : 0.0f;
+}
+
 void Look::LookAround() {
   const float t = Time::deltaTime();
   const int width = Screen::width();
@@ -51,12 +78,24 @@ void Look::LookAround() {
   for (const auto& touch : platform::input::Input::touches()) {
     if (!(touch.position.x > threshold)) continue;
     if (touch.phase != platform::input::TouchPhase::Moved) continue;
-    pitch -= (invertY ? -1.0f : 1.0f) * touch.deltaPosition.y * sensitivity * t;
-    yaw += touch.deltaPosition.x * sensitivity * t;
+    pitch -= (invertY ? -1.0f : 1.0f) * TurnOf(touch.deltaPosition.y, sensitivity, t);
+    yaw += TurnOf(touch.deltaPosition.x, sensitivity, t);
   }
   pitch = std::clamp(pitch, -kPitchLimit, kPitchLimit) - recoil;
+  WrapYaw();
   ApplyCamRotation();
   ApplyBodyRotation();
+}
+
+void Look::WrapYaw() {
+  // Whole turns are taken off the target and the smoothed yaw together, so
+  // the smoothing sees the same gap and turns the same way; the yaw stays
+  // within a turn or two of zero instead of growing until it overflows.
+  if (std::abs(yaw) < 360.0f && std::abs(fYaw) < 720.0f) return;
+  const float turns = std::floor(yaw / 360.0f) * 360.0f;
+  yaw -= turns;
+  fYaw -= turns;
+  if (!Finite(fYaw) || std::abs(fYaw - yaw) > 720.0f) fYaw = yaw;
 }
 
 void Look::ApplyCamRotation() {

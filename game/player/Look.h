@@ -2,11 +2,15 @@
 // The first-person look on the main camera, a child of the player's body.
 // Drags on the right two thirds of the screen turn the view: vertical drags
 // tilt the camera (pitch, held to -70..70 degrees, negative looks up),
-// horizontal drags turn the body (yaw, unwrapped). Both follow their targets
+// horizontal drags turn the body (yaw, kept within a turn or two of zero by
+// taking whole turns off it and its smoothed value together). Both follow their targets
 // through two smoothing stages: the smoothed angle follows the target
 // (factor frame time x 30), the rotation follows the smoothed angle
 // (normalised blend, factor frame time x 20). The shooter's recoil is taken
 // off the pitch after the clamp, so a kick may pass -70 for one frame.
+// Whatever the input, the angles stay finite: a touch's travel counts up to
+// kMaxDragPixels a frame and turns the view at most kMaxTurnPerFrame; values
+// no device reports (NaN, infinity) turn nothing.
 //
 // Hooks: OnFirstFrame (the body's yaw and the player's sensitivity setting),
 // OnAfterFrame (LookAround). Execution order -50, so that every component
@@ -24,6 +28,9 @@ class Look : public platform::core::Component {
   static constexpr float kPitchLimit = 70.0f;
   static constexpr float kAngleFollow = 30.0f;     // smoothed angle, per second
   static constexpr float kRotationFollow = 20.0f;  // rotation, per second
+  // A finger flicked across a phone, or a fast mouse, in one long frame.
+  static constexpr float kMaxDragPixels = 10000.0f;
+  static constexpr float kMaxTurnPerFrame = 720.0f;  // degrees
   static void Describe(platform::core::TypeBuilder<Look>& t);
 
   // Degrees per pixel of drag per second of frame time.
@@ -35,9 +42,11 @@ class Look : public platform::core::Component {
   void OnAfterFrame() override { LookAround(); }
 
   // Target body yaw (a player leaving a car faces the car's heading).
-  void SetYaw(float v) { yaw = v; }
-  // Degrees taken off the pitch at the next after-frame step.
-  void SetRecoil(float r) { recoil = r; }
+  // A non-finite value is ignored.
+  void SetYaw(float v);
+  // Degrees taken off the pitch at the next after-frame step (held to the
+  // pitch limit; a non-finite kick is none).
+  void SetRecoil(float r);
   void ResetSensitivity() { sensitivity = iniSensitivity; }
   // The camera's world rotation from the device's gyroscope attitude.
   void GyroLook();
@@ -45,6 +54,8 @@ class Look : public platform::core::Component {
   void LookAround();
   void ApplyCamRotation();
   void ApplyBodyRotation();
+  // Takes whole turns off the target and smoothed yaw alike.
+  void WrapYaw();
 
   float pitchTarget() const { return pitch; }
   float yawTarget() const { return yaw; }

@@ -33,6 +33,13 @@ struct EngineOptions {
   // caches, or CITYGAME_DATA_DIR for both).
   std::string dataDir;
   bool headless = true;
+  // Scan every pose after each frame and log the first non-finite one (see
+  // PoseCheck.h). On in debug builds; tests and tools may turn it on.
+#ifdef NDEBUG
+  bool checkPoses = false;
+#else
+  bool checkPoses = true;
+#endif
 };
 
 // An asynchronous scene load; done at the end of the frame after the request.
@@ -65,6 +72,9 @@ class Engine {
   bool inFrame() const { return inFrame_; }
 
   const EngineOptions& options() const { return options_; }
+  // The path of the first object whose pose the check found non-finite
+  // ("" while none was, or while the check is off).
+  const std::string& firstNonFinitePose() const { return firstNonFinitePose_; }
   const std::string& dataDir() const { return dataDir_; }
   // Where rebuildable files (the navigation mesh) go; created on first use.
   const std::string& cacheDir() const { return cacheDir_; }
@@ -236,10 +246,12 @@ class Engine {
   void StopRoutinesOf(const GameObject& o);
   void ForgetComponent(Component& c);
   void ForEachSystem(const std::function<void(EngineSystem&)>& fn);
+  void CheckPoses();  // PoseCheck.cpp
 
   static Engine* current_;
   Engine* previous_ = nullptr;
   EngineOptions options_;
+  std::string firstNonFinitePose_;
   std::string dataDir_;
   std::string cacheDir_;
   TimeState time_;

@@ -47,6 +47,7 @@ void Engine::Step(float unscaledDeltaTime) {
   ForEachSystem([](EngineSystem& s) { s.UpdateVisibility(); });
   ForEachSystem([](EngineSystem& s) { s.Draw(); });
   RunDestruction();
+  if (options_.checkPoses) CheckPoses();
   ForEachSystem([](EngineSystem& s) { s.EndFrame(); });
 
   inFrame_ = false;

@@ -1,5 +1,8 @@
 #include "platform/navigation/NavMeshCache.h"
 
+#include <DetourNavMesh.h>
+
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -11,9 +14,10 @@ namespace platform::navigation {
 namespace {
 
 constexpr char kMagic[8] = {'C', 'G', 'N', 'A', 'V', 'M', 'S', 'H'};
-constexpr uint32_t kFileVersion = 1;
-constexpr size_t kHeaderSize = 8 + 4 + 4 + 8 + 8 + 8;
+constexpr uint32_t kFileVersion = 2;
+constexpr size_t kHeaderSize = 8 + 4 + 4 + 8 + 8 + 8 + 8;
 constexpr uint64_t kMaxFileSize = 1ull << 30;
+constexpr int32_t kMaxTiles = 1 << 20;
 
 uint64_t Checksum(const unsigned char* data, size_t n) {
   uint64_t h = 1469598103934665603ull;
@@ -59,6 +63,10 @@ class Reader {
   size_t pos_ = 0;
 };
 
+std::string TrialMarker(const std::string& path) {
+  return path + ".trial";
+}
+
 NavCacheRead Damaged(std::string reason) {
   NavCacheRead r;
   r.status = NavCacheRead::Status::kDamaged;
@@ -67,6 +75,43 @@ NavCacheRead Damaged(std::string reason) {
 }
 
 }  // namespace
+
+uint64_t NavCacheBuildKey() {
+  // The tile layout: Detour's data format and the sizes of what a tile
+  // holds; the compiler and the byte order that wrote the floats.
+  const uint32_t one = 1;
+  unsigned char lowByteFirst = 0;
+  std::memcpy(&lowByteFirst, &one, 1);
+  const uint64_t parts[] = {static_cast<uint64_t>(DT_NAVMESH_MAGIC),
+                            static_cast<uint64_t>(DT_NAVMESH_VERSION),
+                            DT_VERTS_PER_POLYGON,
+                            sizeof(dtMeshHeader),
+                            sizeof(dtPoly),
+                            sizeof(dtLink),
+                            sizeof(dtPolyDetail),
+                            sizeof(dtBVNode),
+                            sizeof(dtOffMeshConnection),
+                            sizeof(void*),
+                            lowByteFirst};
+  uint64_t key = Checksum(reinterpret_cast<const unsigned char*>(parts), sizeof parts);
+  const char* compiler = __VERSION__;
+  key ^= Checksum(reinterpret_cast<const unsigned char*>(compiler), std::strlen(compiler));
+  return key;
+}
+
+bool NavCacheTrialPending(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(TrialMarker(path), ec);
+}
+
+void BeginNavCacheTrial(const std::string& path) {
+  std::ofstream(TrialMarker(path), std::ios::trunc) << "loading\n";
+}
+
+void EndNavCacheTrial(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::remove(TrialMarker(path), ec);
+}
 
 std::string NavCacheFile(const std::string& dataDir, uint64_t hash) {
   char name[32];
@@ -89,15 +134,17 @@ NavCacheRead ReadNavCache(const std::string& path, uint64_t hash) {
   Reader header(bytes.data(), kHeaderSize);
   char magic[8];
   uint32_t version = 0, reserved = 0;
-  uint64_t fileHash = 0, payloadSize = 0, checksum = 0;
+  uint64_t buildKey = 0, fileHash = 0, payloadSize = 0, checksum = 0;
   header.Get(&magic);
   header.Get(&version);
   header.Get(&reserved);
+  header.Get(&buildKey);
   header.Get(&fileHash);
   header.Get(&payloadSize);
   header.Get(&checksum);
   if (std::memcmp(magic, kMagic, sizeof kMagic) != 0) return Damaged("not a navigation cache file");
   if (version != kFileVersion) return Damaged("format version " + std::to_string(version));
+  if (buildKey != NavCacheBuildKey()) return Damaged("written by another build");
   if (fileHash != hash) return Damaged("made for other geometry");
   if (payloadSize != fileSize - kHeaderSize) return Damaged("truncated or padded");
   const unsigned char* payload = bytes.data() + kHeaderSize;
@@ -109,7 +156,9 @@ NavCacheRead ReadNavCache(const std::string& path, uint64_t hash) {
   int32_t tileCount = 0;
   bool ok = p.Get(&d.origin) && p.Get(&d.tileWidth) && p.Get(&d.tileHeight) && p.Get(&d.maxTiles) &&
             p.Get(&d.maxPolys) && p.Get(&d.polygonCount) && p.Get(&tileCount);
-  if (!ok || tileCount < 1 || tileCount > d.maxTiles || d.maxTiles < 1 || d.maxPolys < 1 || !(d.tileWidth > 0.0f))
+  if (!ok || tileCount < 1 || tileCount > d.maxTiles || d.maxTiles < 1 || d.maxTiles > kMaxTiles || d.maxPolys < 1 ||
+      !(d.tileWidth > 0.0f) || !(d.tileHeight > 0.0f) || !std::isfinite(d.tileWidth) || !std::isfinite(d.tileHeight) ||
+      !std::isfinite(d.origin[0]) || !std::isfinite(d.origin[1]) || !std::isfinite(d.origin[2]))
     return Damaged("bad mesh parameters");
   for (int32_t i = 0; i < tileCount; ++i) {
     int32_t size = 0;
@@ -139,6 +188,7 @@ bool WriteNavCache(const std::string& path, uint64_t hash, const NavMeshData& d,
   file.Put(kMagic);
   file.Put(kFileVersion);
   file.Put(uint32_t{0});
+  file.Put(NavCacheBuildKey());
   file.Put(hash);
   file.Put(static_cast<uint64_t>(payload.bytes.size()));
   file.Put(Checksum(payload.bytes.data(), payload.bytes.size()));

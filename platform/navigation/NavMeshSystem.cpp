@@ -12,6 +12,7 @@
 #include "platform/navigation/NavMeshCache.h"
 #include "platform/navigation/NavMeshSystemImpl.h"
 #include "platform/navigation/NavSurface.h"
+#include "platform/navigation/NavTileCheck.h"
 #include "platform/navigation/detail/NavNative.h"
 
 namespace platform::navigation {
@@ -36,10 +37,17 @@ bool BakeFrom(NavMeshSystem::Impl& m, const NavBuildInput& input) {
   const std::string file = NavCacheFile(m.engine.cacheDir(), hash);
   std::string error;
   NavCacheRead cached = ReadNavCache(file, hash);
+  if (cached.status != NavCacheRead::Status::kMissing && NavCacheTrialPending(file)) {
+    // The last start that loaded this file never reached its first frame.
+    cached.status = NavCacheRead::Status::kDamaged;
+    cached.reason = "a start that loaded it did not reach its first frame";
+  }
   if (cached.status == NavCacheRead::Status::kLoaded) {
+    BeginNavCacheTrial(file);
     if (m.Install(cached.data, &error)) {
       ++m.cacheLoads;
       m.cacheFile = file;
+      m.trialFile = file;
       core::Log::Line("NavMesh loaded from cache: " + std::to_string(m.tiles) + " tiles, " +
                       std::to_string(m.polygons) + " polygons (" + FileName(file) + ")");
       m.PlaceAllAgents();
@@ -53,6 +61,7 @@ bool BakeFrom(NavMeshSystem::Impl& m, const NavBuildInput& input) {
     core::Log::Line("NavMesh cache " + FileName(file) + " is damaged (" + cached.reason + "); baking again");
     std::error_code ec;
     std::filesystem::remove(file, ec);
+    EndNavCacheTrial(file);
   }
   std::optional<NavMeshData> data = BakeNavMesh(input, m.bake, &error);
   if (!data || !m.Install(*data, &error)) {
@@ -104,6 +113,11 @@ bool NavMeshSystem::Impl::Install(const NavMeshData& data, std::string* error) {
   }
   for (size_t i = 0; i < data.tiles.size(); ++i) {
     const auto& tile = data.tiles[i];
+    std::string why;
+    if (!CheckNavTile(tile.data(), tile.size(), data.maxPolys, &why)) {
+      *error = "tile " + std::to_string(i) + ": " + why;
+      return false;
+    }
     auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.size()), DT_ALLOC_PERM));
     if (!copy) {
       *error = "out of memory";
@@ -133,7 +147,14 @@ bool NavMeshSystem::Impl::Install(const NavMeshData& data, std::string* error) {
   return CreateCrowd(std::max(crowdSettings.initialCapacity, 1));
 }
 
+void NavMeshSystem::Impl::EndTrial() {
+  if (trialFile.empty()) return;
+  EndNavCacheTrial(trialFile);
+  trialFile.clear();
+}
+
 void NavMeshSystem::Impl::DropMesh() {
+  EndTrial();
   DestroyCrowd();
   if (query) dtFreeNavMeshQuery(query);
   if (mesh) dtFreeNavMesh(mesh);
@@ -331,6 +352,11 @@ bool NavMeshSystem::RandomPoint(int areaMask, Vec3* point) {
 
 void NavMeshSystem::AfterFrameSteps(float deltaTime) {
   impl_->Update(deltaTime);
+}
+
+void NavMeshSystem::EndFrame() {
+  // A whole frame ran on the mesh from the cache: the file is trusted again.
+  impl_->EndTrial();
 }
 
 void NavMeshSystem::SceneUnloading(int) {

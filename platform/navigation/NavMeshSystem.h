@@ -6,13 +6,17 @@
 // Joins the frame through `engine.System<NavMeshSystem>()`:
 // - SceneLoaded: bakes the new scene's surfaces, or loads the mesh from
 //   <engine cache folder>/navcache/<hash>.bin when the hash of the input geometry
-//   and bake settings matches. A damaged file is logged, ignored and
-//   rebuilt. Bake() does the same on demand (tests, scenes built by code).
+//   and bake settings matches (and the file was written by a build with the
+//   same tile layout). A damaged file is logged, ignored and rebuilt; so is
+//   one whose last load never reached the end of a frame (a marker file
+//   beside it, "<hash>.bin.trial", lives from the load to the end of the
+//   first frame or a clean shutdown). Bake() does the same on demand.
 // - SceneUnloading: drops the mesh and the crowd; surviving agents wait for
 //   the next mesh.
 // - AfterFrameSteps: pushes changed agent settings into the crowd, takes
 //   over objects that code moved (a warp), advances the crowd by the frame's
 //   scaled time and writes each agent's position and heading back.
+// - EndFrame: clears the trial marker of a mesh loaded from the cache.
 //
 // Log lines: "NavMesh baked: ...", "NavMesh loaded from cache: ...",
 // "NavMesh cache ... is damaged (...); baking again". bakeCount() and
@@ -86,6 +90,7 @@ class NavMeshSystem : public core::EngineSystem {
   int crowdCapacity() const;
 
   void AfterFrameSteps(float deltaTime) override;
+  void EndFrame() override;
   void SceneUnloading(int buildIndex) override;
   void SceneLoaded(int buildIndex) override;
 

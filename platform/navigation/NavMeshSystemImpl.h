@@ -63,10 +63,14 @@ struct NavMeshSystem::Impl {
   int tiles = 0;
   int polygons = 0;
   std::string cacheFile;
+  // The cache file loaded by this start whose trial marker is still on disk
+  // (cleared at the first frame after the load, or on a clean drop).
+  std::string trialFile;
 
   // ---- mesh (NavMeshSystem.cpp) ----
   bool Install(const NavMeshData& data, std::string* error);
   void DropMesh();
+  void EndTrial();
   void FillFilter(int areaMask, dtQueryFilter* filter) const;
 
   // ---- crowd and agents (NavMeshSystemAgents.cpp) ----

@@ -5,12 +5,16 @@
 #include "game/ui/MenuUI.h"
 #include "game/ui/MyPlayerPrefs.h"
 #include "platform/core/Prefs.h"
+#include "platform/core/PoseCheck.h"
 #include "platform/core/Time.h"
 
 #include <cmath>
 #include <limits>
 
 #include <glm/gtc/quaternion.hpp>
+
+#include <cmath>
+#include <limits>
 
 namespace body_test {
 namespace {
@@ -180,6 +184,44 @@ TEST_F(LookTest, AStoredSensitivityNeverMakesThePoseNaN) {
 TEST_F(LookTest, WithoutSettingsTheConstructedSensitivityStays) {
   Look& look = Setup();
   EXPECT_FLOAT_EQ(look.sensitivity, 10.0f);
+}
+
+// A touch no finger makes (a damaged journal, a faulty driver) turns the view
+// at most a bounded amount and never makes a pose non-finite; the yaw stays
+// within a turn or two of zero however far the view is turned.
+TEST_F(LookTest, NoTouchMakesThePoseNonFinite) {
+  Look& look = Setup();
+  const float kInf = std::numeric_limits<float>::infinity();
+  const float kNaN = std::numeric_limits<float>::quiet_NaN();
+  const Vec2 ends[] = {{3.5e37f, 3.5e37f}, {-3.5e37f, -3.5e37f}, {kInf, 300.0f}, {800.0f, kInf},
+                       {800.0f, -kInf},    {kNaN, 300.0f},       {800.0f, kNaN}, {3.0e9f, 300.0f}};
+  for (const Vec2& end : ends) {
+    Drag({800.0f, 300.0f}, end);
+    Step(5);
+    EXPECT_TRUE(std::isfinite(look.yawTarget()) && std::isfinite(look.pitchTarget())) << end.x << ", " << end.y;
+    EXPECT_LT(std::abs(look.yawTarget()), 720.0f) << end.x;
+    EXPECT_LE(std::abs(look.pitchTarget()), Look::kPitchLimit) << end.y;
+    platform::core::NonFinitePose bad = platform::core::FindNonFinitePose(engine());
+    EXPECT_EQ(bad.object, nullptr) << end.x << ", " << end.y << ": " << bad.part;
+  }
+  look.SetYaw(kNaN);
+  look.SetRecoil(kInf);
+  Step(2);
+  EXPECT_TRUE(std::isfinite(look.yawTarget()) && std::isfinite(look.pitchTarget()));
+  EXPECT_EQ(platform::core::FindNonFinitePose(engine()).object, nullptr);
+}
+
+// Turning round and round keeps the yaw small and turns the body exactly as
+// an unwrapped yaw would.
+TEST_F(LookTest, WholeTurnsAreTakenOffTheYaw) {
+  Look& look = Setup();
+  for (int i = 0; i < 40; ++i) Drag({800.0f, 300.0f}, {1000.0f, 300.0f});  // 200 px: 33 degrees each
+  Step(30);
+  EXPECT_LT(std::abs(look.yawTarget()), 360.0f);
+  EXPECT_NEAR(look.smoothedYaw(), look.yawTarget(), 1e-3f);
+  const float unwrapped = 40 * 200.0f * 10.0f / 60.0f;
+  const Quat want = platform::QuatFromEuler(Vec3(0.0f, unwrapped, 0.0f));
+  EXPECT_NEAR(std::abs(glm::dot(want, body_->transform().rotation())), 1.0f, 1e-4f);
 }
 
 TEST_F(LookTest, GyroSetsTheCameraFromTheAttitude) {
