@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/PrefsStore.h"
+#include "platform/host/HostAnswer.h"
 
 #include <algorithm>
 #include <cctype>
@@ -103,8 +104,7 @@ void DesktopHost::ShowRewarded(const std::string& method) {
 }
 
 void DesktopHost::Answer(const std::string& objectName, const std::string& method, const std::string& value) {
-  Engine* engine = &engine_;
-  engine_.Post([engine, objectName, method, value] { engine->SendMessage(objectName, method, value); });
+  PostHostAnswer(engine_, objectName, method, value);
 }
 
 void DesktopHost::OpenPage(const std::string& page, const std::string& url) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/host/HostAnswer.h"
 
 #include <jni.h>
 
@@ -136,8 +137,7 @@ void JNICALL NativeSendMessage(JNIEnv* env, jclass, jstring objectName, jstring 
   AnswerRoute& route = Route();
   std::lock_guard lock(route.mutex);
   if (!route.engine) return;
-  Engine* engine = route.engine;
-  engine->Post([engine, object, name, arg] { engine->SendMessage(object, name, arg); });
+  PostHostAnswer(*route.engine, object, name, arg);
 }
 
 }  // namespace

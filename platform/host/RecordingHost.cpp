@@ -1,6 +1,7 @@
 #include "platform/host/RecordingHost.h"
 
 #include "platform/core/Engine.h"
+#include "platform/host/HostAnswer.h"
 
 #include <algorithm>
 
@@ -18,8 +19,7 @@ CallResult RecordingHost::Call(const std::string& method, const std::string& obj
 }
 
 void RecordingHost::Answer(const std::string& objectName, const std::string& method, const std::string& value) {
-  core::Engine* engine = &engine_;
-  engine_.Post([engine, objectName, method, value] { engine->SendMessage(objectName, method, value); });
+  PostHostAnswer(engine_, objectName, method, value);
 }
 
 int RecordingHost::CountOf(const std::string& method) const {

@@ -34,9 +34,18 @@ struct Library {
   std::string overridePath;
   std::vector<std::unique_ptr<Face>> faces;
   std::vector<Page> pages;
-  std::unordered_map<uint64_t, GlyphInfo> glyphs;
+  // Entries of an earlier atlas generation are stale and rasterised again
+  // on lookup (in place, so a reference a caller holds never dangles).
+  struct Entry {
+    GlyphInfo info;
+    uint64_t generation = 0;
+  };
+  std::unordered_map<uint64_t, Entry> glyphs;
   uint64_t generation = 1;
   bool atlasFullWarned = false;
+  uint64_t frame = 0;             // counts BeginFrame calls
+  uint64_t restartFrame = ~0ull;  // the frame the atlas last started over in
+  bool retryNextFrame = false;    // glyphs were left out: labels lay out again next frame
   bool customCandidates = false;
   std::vector<std::string> candidates;
 };
@@ -99,9 +108,31 @@ void ResetAtlas(Library& lib) {
   ++lib.generation;
 }
 
+// A full atlas starts over once a frame: its pages are dropped, every glyph
+// is stale, and the generation moves on so labels lay their text out again
+// (drawing only what they show now). Glyphs that do not fit even then are
+// left out for this frame only and tried again on the next one.
+bool RestartFullAtlas(Library& lib) {
+  if (lib.restartFrame == lib.frame) {
+    lib.retryNextFrame = true;
+    if (!lib.atlasFullWarned) {
+      lib.atlasFullWarned = true;
+      core::Log::Line("UI glyph atlas is full; some glyphs are not drawn this frame");
+    }
+    return false;
+  }
+  lib.restartFrame = lib.frame;
+  lib.pages.clear();
+  ++lib.generation;
+  return true;
+}
+
 float EmScale(const Face& f, int pixelSize) {
   return stbtt_ScaleForMappingEmToPixels(&f.info, static_cast<float>(pixelSize));
 }
+
+// GlyphInfo::page of a glyph that did not fit a full atlas (internal).
+constexpr int kLeftOut = -2;
 
 // The face that has the glyph (the first face otherwise) and its index.
 std::pair<Face*, int> Find(Library& lib, char32_t cp) {
@@ -169,11 +200,11 @@ GlyphInfo Rasterise(Library& lib, char32_t cp, int px, bool bold) {
     }
   int page, px0, py0;
   if (!Allocate(lib, outW, h, page, px0, py0)) {
-    if (!lib.atlasFullWarned) {
-      lib.atlasFullWarned = true;
-      core::Log::Line("UI glyph atlas is full; some glyphs are not drawn");
+    if (!RestartFullAtlas(lib) || !Allocate(lib, outW, h, page, px0, py0)) {
+      g.hasBitmap = false;
+      g.page = kLeftOut;
+      return g;
     }
-    return g;
   }
   core::Image& img = *lib.pages[page].image;
   for (int y = 0; y < h; ++y)
@@ -271,8 +302,24 @@ const GlyphInfo& Fonts::Glyph(char32_t codepoint, int pixelSize, bool bold) {
   int px = std::clamp(pixelSize, 1, kMaxPixelSize);
   uint64_t key = (static_cast<uint64_t>(codepoint) << 10) | (static_cast<uint64_t>(px) << 1) | (bold ? 1u : 0u);
   auto it = lib.glyphs.find(key);
-  if (it != lib.glyphs.end()) return it->second;
-  return lib.glyphs.emplace(key, Rasterise(lib, codepoint, px, bold)).first->second;
+  if (it != lib.glyphs.end() && it->second.generation == lib.generation) return it->second.info;
+  GlyphInfo info = Rasterise(lib, codepoint, px, bold);
+  // A glyph left out of a full atlas is not remembered: it is tried again.
+  const uint64_t generation = info.page == kLeftOut ? 0 : lib.generation;
+  if (info.page == kLeftOut) info.page = -1;
+  Library::Entry& entry = lib.glyphs[key];
+  entry.info = info;
+  entry.generation = generation;
+  return entry.info;
+}
+
+void Fonts::BeginFrame() {
+  Library& lib = Lib();
+  ++lib.frame;
+  if (lib.retryNextFrame) {
+    lib.retryNextFrame = false;
+    ++lib.generation;
+  }
 }
 
 float Fonts::Kerning(char32_t left, char32_t right, int pixelSize) {

@@ -7,7 +7,11 @@
 // that exist stand in for glyphs the first one lacks. Glyphs are rasterised
 // on demand at the pixel size they are drawn at (bold ones thickened) into
 // atlas pages of 1024x1024 white pixels whose alpha is the coverage; a full
-// page opens the next. With no font at all one log line is written and
+// page opens the next, up to 16. A full atlas starts over (once a frame):
+// its pages are dropped and the generation grows, so every label lays its
+// text out again and only the glyphs on screen now take room; what does not
+// fit even then is left out for that frame and tried again on the next
+// (nothing is left out for good). With no font at all one log line is written and
 // labels draw nothing. Main thread only; shared by every engine of the
 // process.
 #include "platform/core/Image.h"
@@ -61,8 +65,11 @@ class Fonts {
   static float Kerning(char32_t left, char32_t right, int pixelSize);
   static core::ImagePtr Page(int index);
   static int pageCount();
-  // Grows whenever the fonts or the atlas start over.
+  // Grows whenever the fonts or the atlas start over, or glyphs left out of
+  // a full atlas are to be tried again.
   static uint64_t generation();
+  // Once a frame, before the labels are built (the UiSystem's pass).
+  static void BeginFrame();
 };
 
 }  // namespace platform::ui

@@ -19,14 +19,23 @@ TextLayoutResult Label::Layout(const Rect& rect, float pixelsPerUnit) const {
 
 void Label::BuildGeometry(const Rect& rect, float pixelsPerUnit, UiGeometry& out) {
   if (text_.empty()) return;
-  CacheKey key{text_, fontSize, pixelsPerUnit, lineSpacing, rect,         static_cast<int>(alignment), wrap, richText,
-               bold,  shadow,   color,         shadowColor, shadowOffset, Fonts::generation()};
+  CacheKey key{textRevision_, fontSize,           pixelsPerUnit, lineSpacing, rect,  static_cast<int>(alignment),
+               wrap,          richText,           bold,          shadow,      color, shadowColor,
+               shadowOffset,  Fonts::generation()};
   if (cacheKey_ && *cacheKey_ == key) {
     out.Append(cache_);
     return;
   }
   cache_.Clear();
   TextLayoutResult laid = Layout(rect, pixelsPerUnit);
+  ++layoutCount_;
+  if (Fonts::generation() != key.fontGeneration) {
+    // The atlas started over while this text was laid out: glyphs placed
+    // before that point on pages that are gone. Once more, on the new pages.
+    laid = Layout(rect, pixelsPerUnit);
+    ++layoutCount_;
+    key.fontGeneration = Fonts::generation();
+  }
   auto emit = [&](const PlacedGlyph& g, const Vec2& offset, const Color& c) {
     cache_.Use(Fonts::Page(g.page));
     cache_.AddRect(g.min + offset, g.max + offset, g.uvMin, g.uvMax, c);

@@ -7,7 +7,8 @@
 // `raycastTarget` is set (a label on a button lets the press through to the
 // button's image). Hooks: none; the UiSystem draws it. Expects a
 // RectTransform on its object. The glyph quads are kept between frames
-// until anything that shapes them changes.
+// until anything that shapes them changes (the text, the layout, the font
+// atlas's generation); a frame that changes nothing costs a few compares.
 #include "platform/ui/Graphic.h"
 #include "platform/ui/TextLayout.h"
 
@@ -33,15 +34,24 @@ class Label : public Graphic {
   Vec2 shadowOffset{2.0f, -2.0f};  // local units
 
   const std::string& text() const { return text_; }
-  void SetText(std::string text) { text_ = std::move(text); }
+  // Setting the same text again keeps the laid-out glyphs.
+  void SetText(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    ++textRevision_;
+  }
+  // How often the text was laid out into glyph quads (tests and tools).
+  int layoutCount() const { return layoutCount_; }
 
   // Lays the text out in `rect` as it would be drawn at `pixelsPerUnit`.
   TextLayoutResult Layout(const Rect& rect, float pixelsPerUnit) const;
   void BuildGeometry(const Rect& rect, float pixelsPerUnit, UiGeometry& out) override;
 
  private:
+  // Everything that shapes the quads; the text by its revision, so a
+  // frame with nothing changed compares a few numbers, whatever the text.
   struct CacheKey {
-    std::string text;
+    uint64_t textRevision;
     float fontSize, pixelsPerUnit, lineSpacing;
     Rect rect;
     int alignment;
@@ -52,6 +62,8 @@ class Label : public Graphic {
     bool operator==(const CacheKey&) const = default;
   };
   std::string text_;
+  uint64_t textRevision_ = 0;
+  int layoutCount_ = 0;
   std::optional<CacheKey> cacheKey_;
   UiGeometry cache_;
 };

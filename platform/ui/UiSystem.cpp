@@ -1,5 +1,7 @@
 #include "platform/ui/UiSystem.h"
 
+#include "platform/ui/Fonts.h"
+
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -57,6 +59,7 @@ void UiSystem::Rebuild() {
 }
 
 void UiSystem::BeginFrame(float) {
+  Fonts::BeginFrame();
   if (!queue_.empty()) DispatchPointers();
 }
 

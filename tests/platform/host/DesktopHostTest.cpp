@@ -7,6 +7,7 @@
 #include "platform/core/Prefs.h"
 #include "platform/core/Time.h"
 #include "platform/host/Host.h"
+#include "platform/host/HostAnswer.h"
 #include "tests/platform/host/AnswerRecorder.h"
 #include "tests/support/TestWorld.h"
 
@@ -116,6 +117,35 @@ TEST_F(DesktopHostTest, PublisherRequestsAnswerTheNamedObjectFromTheSettings) {
     EXPECT_EQ(entry.answers[1].value, "support");
   }
   EXPECT_TRUE(other.answers.empty());
+}
+
+// A host's answer may end up on screen (the mailbox name): one longer than
+// the limit is refused with a log line and never reaches the object.
+TEST_F(DesktopHostTest, AnAnswerLongerThanTheLimitIsRefused) {
+  struct Case {
+    std::string value;
+    bool delivered;
+  };
+  const size_t limit = platform::host::kMaxHostAnswerBytes;
+  const Case cases[] = {
+      {std::string(limit, 'a'), true}, {std::string(limit + 1, 'a'), false}, {std::string(10u << 20, 'm'), false}};
+  AnswerRecorder& entry = Recorder("Entry");
+  DesktopHost& host = Install();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value.size());
+    entry.answers.clear();
+    log.Clear();
+    host.settings().emailAnswer = c.value;
+    Host::Current().Call("SetEmail", "Entry", "setEmail", "ignored");
+    Step();
+    EXPECT_EQ(entry.answers.size(), c.delivered ? 1u : 0u);
+    EXPECT_EQ(log.Contains("Host answer setEmail to Entry refused: " + std::to_string(c.value.size()) + " bytes"),
+              !c.delivered);
+  }
+  // A long object name or method is refused the same way.
+  EXPECT_FALSE(platform::host::PostHostAnswer(engine(), std::string(limit + 1, 'E'), "setEmail", "x"));
+  EXPECT_FALSE(platform::host::PostHostAnswer(engine(), "Entry", std::string(limit + 1, 's'), "x"));
+  EXPECT_TRUE(platform::host::PostHostAnswer(engine(), "Entry", "setEmail", "x"));
 }
 
 TEST_F(DesktopHostTest, AnUnknownRequestIsReportedAsMissing) {

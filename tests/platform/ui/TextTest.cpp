@@ -104,6 +104,56 @@ TEST_F(UiLabelTest, AChineseLabelProducesOneGlyphQuadPerCharacter) {
   }
 }
 
+// A label lays its text out once; the same text again, or a frame with
+// nothing changed, reuses the quads; a new text or a new rectangle lays out
+// again.
+TEST_F(UiLabelTest, GlyphQuadsAreKeptUntilTheTextOrTheLayoutChanges) {
+  if (!ui::Fonts::available()) GTEST_SKIP() << "no font installed";
+  auto& label = MakeLabel(std::string(20000, 'm'), {600, 100});
+  Step();
+  const size_t vertices = system().drawList().vertices.size();
+  EXPECT_GT(vertices, 0u);
+  const int laidOut = label.layoutCount();
+  Step(5);
+  label.SetText(std::string(20000, 'm'));
+  Step(5);
+  EXPECT_EQ(label.layoutCount(), laidOut);
+  EXPECT_EQ(system().drawList().vertices.size(), vertices);
+  label.SetText("Play");
+  Step();
+  EXPECT_EQ(label.layoutCount(), laidOut + 1);
+  EXPECT_EQ(system().drawList().vertices.size(), 4u * 4u);
+  label.rectTransform()->sizeDelta = {300, 100};
+  Step();
+  EXPECT_EQ(label.layoutCount(), laidOut + 2);
+}
+
+// Texts drawn once (a long answer of distinct Chinese characters) can fill
+// every atlas page; the atlas then starts over, so a text drawn afterwards
+// ("Play", "Resume") still gets its glyphs instead of staying invisible.
+TEST_F(UiLabelTest, AFullGlyphAtlasStartsOverAndLaterTextsStillDraw) {
+  if (!ui::Fonts::HasGlyph(U'中')) GTEST_SKIP() << "no font with Chinese glyphs installed";
+  ui::Fonts::BeginFrame();
+  // At the largest size about sixteen glyphs fill a page: 600 overflow all
+  // sixteen pages, so even the fresh atlas fills up within this one frame.
+  int missing = 0;
+  for (char32_t cp = 0x4E00; cp < 0x4E00 + 600; ++cp)
+    missing += ui::Fonts::Glyph(cp, ui::Fonts::kMaxPixelSize, false).hasBitmap ? 0 : 1;
+  EXPECT_GT(missing, 0) << "the atlas should have filled twice";
+  EXPECT_LE(ui::Fonts::pageCount(), 16);
+  const uint64_t generation = ui::Fonts::generation();
+  // The glyphs left out are tried again next frame: the generation moves on
+  // so labels lay out again.
+  ui::Fonts::BeginFrame();
+  EXPECT_NE(ui::Fonts::generation(), generation);
+  auto& label = MakeLabel("Play", {600, 100});
+  label.fontSize = 36;
+  Step();
+  EXPECT_EQ(system().drawList().vertices.size(), 4u * 4u);
+  EXPECT_TRUE(ui::Fonts::Glyph(U'R', 36, false).hasBitmap);
+  EXPECT_TRUE(ui::Fonts::Glyph(0x4E00 + 599, ui::Fonts::kMaxPixelSize, false).hasBitmap);
+}
+
 TEST_F(UiLabelTest, WrapsAtSpacesAndBetweenChineseCharacters) {
   if (!ui::Fonts::HasGlyph(U'中')) GTEST_SKIP() << "no font with Chinese glyphs installed";
   auto& latin = MakeLabel("alpha beta gamma", {150, 400});
