@@ -10,10 +10,10 @@
 //
 // Tables own their children. They are built only by XmlDocument, which bounds
 // their depth, so tearing one down never recurses deeper than that bound.
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -55,30 +55,47 @@ class XmlTable {
   // The list held by an entry; null when absent or when it holds a string.
   XmlList* GetList(std::string_view entry);
   const XmlList* GetList(std::string_view entry) const;
-  bool Has(std::string_view entry) const { return entries_.find(entry) != entries_.end(); }
+  bool Has(std::string_view entry) const;
 
   // Shorthands for the entries every element has ("" when absent).
-  const std::string& name() const;
-  const std::string& text() const;
+  const std::string& name() const { return name_; }
+  const std::string& text() const { return text_; }
   // "@" + attribute, or null.
   const std::string* Attribute(std::string_view attribute) const;
   // The last child of that name, or null.
   XmlTable* LastChild(std::string_view childName);
   const XmlTable* LastChild(std::string_view childName) const;
 
-  // Entry names in order of first appearance.
-  const std::vector<std::string>& entryNames() const { return order_; }
+  // Entry names in order of first appearance ("_name" and "_text" first).
+  std::vector<std::string> entryNames() const;
 
   // Building. A string entry replaces what was there; a child is appended to
   // the list of its name unless that name holds a string (then it is dropped
-  // and false returned).
+  // and false returned). "_name" and "_text" always hold strings.
   void SetString(std::string entry, std::string value);
   bool AddChild(const std::string& childName, std::unique_ptr<XmlTable> child);
 
  private:
-  using Value = std::variant<std::string, XmlList>;
-  std::vector<std::string> order_;
-  std::map<std::string, Value, std::less<>> entries_;
+  // Attributes and child lists, in order of first appearance. Looked up by
+  // a scan while there are few (the usual case), through an index once a
+  // table has many distinct entries.
+  struct Entry {
+    std::string key;
+    std::variant<std::string, XmlList> value;
+  };
+  static constexpr size_t kIndexFrom = 16;
+  const Entry* Find(std::string_view entry) const;
+  Entry* Find(std::string_view entry);
+  Entry& Add(std::string key, std::variant<std::string, XmlList> value);
+
+  // The element's own strings are plain members: most elements of a table
+  // have nothing else, and a table must stay close to its text's size.
+  std::string name_;
+  std::string text_;
+  bool hasName_ = false;
+  bool hasText_ = false;
+  std::vector<Entry> entries_;
+  std::unique_ptr<std::unordered_map<std::string, size_t>> index_;
 };
 
 }  // namespace platform::xml

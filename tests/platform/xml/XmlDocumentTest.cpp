@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 namespace {
@@ -40,6 +42,42 @@ TEST(XmlDocument, ElementsBecomeTablesOfNameTextAttributesAndChildLists) {
   EXPECT_EQ(root->GetList("@id"), nullptr);
   EXPECT_EQ(root->GetString("item"), nullptr);
   EXPECT_EQ(root->GetList("missing"), nullptr);
+}
+
+// A table keeps its entries in order and finds them by name whether it has a
+// few (scanned) or thousands (indexed).
+TEST(XmlDocument, WideTablesFindEveryEntryInOrder) {
+  for (int width : {3, 17, 20000}) {
+    SCOPED_TRACE(width);
+    std::string text = "<r";
+    for (int i = 0; i < width && i < 40; ++i) text += " a" + std::to_string(i) + "=\"v" + std::to_string(i) + "\"";
+    text += ">";
+    for (int i = 0; i < width; ++i)
+      text += "<e" + std::to_string(i) + ">t" + std::to_string(i) + "</e" + std::to_string(i) + ">";
+    text += "<e1>again</e1></r>";
+    XmlDocument doc;
+    ASSERT_TRUE(doc.Load(text)) << doc.error();
+    const XmlTable* r = doc.root().LastChild("r");
+    ASSERT_NE(r, nullptr);
+    const int attributes = std::min(width, 40);
+    const std::vector<std::string> names = r->entryNames();
+    ASSERT_EQ(names.size(), static_cast<size_t>(2 + attributes + width));
+    EXPECT_EQ(names[2], "@a0");
+    EXPECT_EQ(names[2 + attributes], "e0");
+    EXPECT_EQ(names.back(), "e" + std::to_string(width - 1));
+    const std::string last = "a" + std::to_string(attributes - 1);
+    ASSERT_NE(r->Attribute(last), nullptr);
+    EXPECT_EQ(*r->Attribute(last), "v" + std::to_string(attributes - 1));
+    EXPECT_EQ(r->Attribute("missing"), nullptr);
+    const std::string probe = "e" + std::to_string(width * 2 / 3);
+    ASSERT_NE(r->LastChild(probe), nullptr);
+    EXPECT_EQ(r->LastChild(probe)->text(), "t" + std::to_string(width * 2 / 3));
+    ASSERT_NE(r->GetList("e1"), nullptr);
+    EXPECT_EQ(r->GetList("e1")->size(), 2u);
+    EXPECT_EQ(r->LastChild("e1")->text(), "again");
+    EXPECT_EQ(r->GetList("@a0"), nullptr);
+    EXPECT_EQ(r->GetString("e0"), nullptr);
+  }
 }
 
 TEST(XmlDocument, TakingFromAListTakesTheLastAndRemovesIt) {
@@ -144,7 +182,9 @@ TEST(XmlDepthScan, NoDoctypeHidesTheElementsAfterIt) {
   for (const Case& c : cases) {
     auto shallow = platform::xml::ScanXmlDepth(c.doctype + "<y><b/></y>", 64);
     EXPECT_FALSE(shallow.exceeded) << c.doctype;
-    if (c.wellFormed) EXPECT_EQ(shallow.maxDepth, 2) << c.doctype;
+    if (c.wellFormed) {
+      EXPECT_EQ(shallow.maxDepth, 2) << c.doctype;
+    }
     auto deep = platform::xml::ScanXmlDepth(c.doctype + Nested(100), 64);
     EXPECT_TRUE(deep.exceeded) << c.doctype;
   }
