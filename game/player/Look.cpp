@@ -95,7 +95,7 @@ void Look::WrapYaw() {
   const float turns = std::floor(yaw / 360.0f) * 360.0f;
   yaw -= turns;
   fYaw -= turns;
-  if (!Finite(fYaw) || std::abs(fYaw - yaw) > 720.0f) fYaw = yaw;
+  if (!Finite(fYaw)) fYaw = yaw;
 }
 
 void Look::ApplyCamRotation() {

@@ -210,7 +210,11 @@ TEST_F(CarEntryTest, TheLookYawStaysOnTheTurnTheViewIsOn) {
   gm().carToDrive = RefTo(car.GetComponent<MobileInputGet>());
   gm().EnterOrExitCar();
   gm().EnterOrExitCar();
-  EXPECT_NEAR(look->yawTarget(), 750.0f, 0.05f);
+  // The look keeps its yaw within a turn or two of zero (whole turns are
+  // taken off), so the car's heading is taken on the turn the view is on:
+  // 25 degrees on from where the view looks, not a turn and more away.
+  EXPECT_NEAR(look->yawTarget() - look->smoothedYaw(), 25.0f, 0.05f);
+  EXPECT_NEAR(std::remainder(look->yawTarget() - 750.0f, 360.0f), 0.0f, 0.05f);
 }
 
 TEST_F(CarEntryTest, ATrafficCarDrivesOnAfterThePlayerLeavesIt) {
