@@ -25,12 +25,14 @@ using Texts = std::map<std::string, std::string>;
 struct Declared {
   bool headless = false;
   bool version = false;
+  bool stats = false;
   Texts texts;
 };
 
 void DeclareOptions(CLI::App& cli, Declared& d) {
   cli.add_flag("--version", d.version, "Print the version and the commit it was built from");
   cli.add_flag("--headless", d.headless, "Run without window, GL or audio device");
+  cli.add_flag("--stats", d.stats, "Print frame time percentiles, counts and peak memory at the end");
   struct Text {
     const char* flag;
     const char* help;
@@ -131,6 +133,7 @@ bool ReadablePath(const std::string& path, std::string& error) {
 bool Convert(const Declared& d, RunOptions& o, std::string& error) {
   const Texts& t = d.texts;
   o.headless = d.headless;
+  o.stats = d.stats;
   int64_t v = 0;
   if (Given(t, "--frames")) {
     if (!WholeNumber("--frames", t.at("--frames"), 1, INT64_MAX, v, error)) return false;

@@ -11,6 +11,7 @@
 #include "app/CrashReport.h"
 #include "app/FlightRecorder.h"
 #include "app/FrameBridges.h"
+#include "app/FrameStats.h"
 #include "app/HostConfig.h"
 #include "app/JournalMarker.h"
 #include "content/Content.h"
@@ -67,6 +68,7 @@ GameApp::GameApp(RunOptions options) : options_(std::move(options)) {
   settings.videoPage = hostConfig.videoPage;
   settings.photosPage = hostConfig.photosPage;
   content::RegisterContent(*engine_, settings);
+  if (options_.stats) engine_->System<FrameStats>();
 
   platform::host::DesktopHostSettings hostSettings;
   hostSettings.rewardMode = platform::host::ParseRewardMode(options_.adReward).value_or(hostSettings.rewardMode);
@@ -289,6 +291,8 @@ int GameApp::Finish() {
   Log::Line("Run ended in scene " + std::to_string(engine_->activeSceneIndex()) + " (" + engine_->activeSceneName() +
             ") after " + std::to_string(engine_->time().frameCount) + " frames");
   Log::Line("State hash " + platform::input::StateHash::Hex(platform::input::StateHash::Compute(*engine_)));
+  if (const auto* stats = engine_->FindSystem<FrameStats>())
+    for (const std::string& line : stats->Report()) Log::Line(line);
   engine_->FlushPrefs();
   return 0;
 }

@@ -44,6 +44,8 @@ struct RunOptions {
   int64_t devCrashFrame = 0;
   // Written from the last frame of a windowed run.
   std::string screenshot;
+  // Print frame statistics (frame time percentiles, counts, peak memory) at the end.
+  bool stats = false;
 };
 
 class GameApp {

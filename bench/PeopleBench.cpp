@@ -61,6 +61,7 @@ void AddTraffic(const content::CityLayout& city, int count) {
       spawner.cars = moving;
       spawner.spawnChance = 100;
       spawner.aiTarget = RefTo(&leader.transform());
+      leader.FollowCarOf(spawner);
     }
   }
 }

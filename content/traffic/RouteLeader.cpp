@@ -1,12 +1,13 @@
 #include "content/traffic/RouteLeader.h"
 
-#include "platform/core/Engine.h"
-#include "platform/core/Time.h"
-#include "platform/core/Transform.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "content/people/People.h"
 #include "content/traffic/Traffic.h"
+#include "game/population/CarSpawner.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -56,7 +57,25 @@ void RouteLeader::PlaceAt(int i) {
   transform().SetPosition(points[static_cast<size_t>(index)]);
 }
 
+void RouteLeader::FollowCarOf(game::population::CarSpawner& marker) {
+  marker_ = RefTo(&marker);
+  byMarker_ = true;
+}
+
 void RouteLeader::FindFollower() {
+  if (byMarker_) {
+    // The marker makes its car on its first frame and goes at the end of it.
+    const auto* marker = marker_.get();
+    GameObject* car = marker ? marker->spawned() : nullptr;
+    auto* driver = car ? car->GetComponent<platform::vehicle::AutoDriver>() : nullptr;
+    if (driver && driver->target.get() == &transform()) {
+      follower_ = RefTo(&driver->transform());
+      noseAhead_ = NoseOf(driver->transform()) + 0.2f;
+    } else if (!marker) {
+      SetEnabled(false);  // no car follows this target, nor ever will
+    }
+    return;
+  }
   searchIn_ -= Time::deltaTime();
   if (searchIn_ > 0.0f) return;
   searchIn_ = 0.5f;

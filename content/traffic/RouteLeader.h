@@ -7,8 +7,11 @@
 // corner instead of cutting across it toward a point far down the next
 // street. A car that is far from the next point (after the player drove it
 // elsewhere) gets the loop point nearest to it, plus one.
-// The car is the first vehicle whose AutoDriver follows this object (looked
-// up twice a second until found, since the car is made after the target).
+// The car is the one made by the marker handed to FollowCarOf, when it
+// follows this object; a marker that made no car (or whose car is gone) leaves the
+// target with nothing to do, and it switches itself off. A target given no
+// marker looks for the first vehicle whose AutoDriver follows it, twice a
+// second until found.
 // While the player stands in the car's lane a few metres ahead of it, the
 // target waits just in front of the car, so the car stops for them; it stays
 // while they are within `besideRadius` of it (walking round to the door) and
@@ -38,6 +41,9 @@
 namespace platform::core {
 class Transform;
 }
+namespace game::population {
+class CarSpawner;
+}
 
 namespace content::traffic {
 
@@ -62,6 +68,8 @@ class RouteLeader : public platform::core::Component {
   float hungDistance = 5.0f;           // metres that count as getting somewhere
 
   void OnFrame() override;
+  // The marker whose car follows this target.
+  void FollowCarOf(game::population::CarSpawner& marker);
   // Makes point `i` (wrapped) the next one and puts the target on it.
   void PlaceAt(int i);
   platform::core::Transform* follower() const { return follower_.get(); }
@@ -84,6 +92,8 @@ class RouteLeader : public platform::core::Component {
   platform::Vec3 AheadOf(const platform::Vec3& from) const;
 
   platform::core::Ref<platform::core::Transform> follower_;
+  platform::core::Ref<game::population::CarSpawner> marker_;
+  bool byMarker_ = false;
   float searchIn_ = 0.0f;
   platform::core::Ref<platform::core::Transform> player_;
   bool waiting_ = false;

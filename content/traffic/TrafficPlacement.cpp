@@ -44,6 +44,7 @@ TrafficCounts PlaceTraffic(const CityLayout& city) {
     auto& spawner = marker->AddComponent<game::population::CarSpawner>();
     spawner.cars = moving;
     spawner.aiTarget = RefTo(&target.transform());
+    leader.FollowCarOf(spawner);
     ++counts.spawnMarkers;
   }
 

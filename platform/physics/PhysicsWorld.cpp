@@ -114,6 +114,10 @@ int PhysicsWorld::objectCount() const {
   return impl_->world ? impl_->world->getNumCollisionObjects() : 0;
 }
 
+PhysicsCounts PhysicsWorld::counts() const {
+  return impl_->Counts();
+}
+
 uint64_t PhysicsWorld::generation() const {
   return impl_->generation;
 }

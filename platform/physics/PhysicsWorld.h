@@ -28,6 +28,15 @@ namespace internal {
 class WorldImpl;
 }
 
+// What the world holds now (frame statistics and benchmarks).
+struct PhysicsCounts {
+  int objects = 0;          // Bullet objects in the world
+  int dynamicBodies = 0;    // simulated rigid bodies in the world
+  int awakeBodies = 0;      // of those, not asleep
+  int movingTriggers = 0;   // trigger volumes that follow a moving transform
+  int broadphasePairs = 0;  // overlapping pairs the broadphase hands on
+};
+
 class PhysicsWorld : public core::EngineSystem {
  public:
   explicit PhysicsWorld(core::Engine& engine);
@@ -61,6 +70,7 @@ class PhysicsWorld : public core::EngineSystem {
   void SyncTransforms();
   // Objects in the Bullet world (bodies, static and trigger volumes).
   int objectCount() const;
+  PhysicsCounts counts() const;
   // Grows whenever the Bullet world is replaced (scene loads).
   uint64_t generation() const;
 

@@ -4,6 +4,7 @@
 // and brings a car left far behind back near the camera.
 #include "content/traffic/RouteLeader.h"
 #include "content/traffic/Traffic.h"
+#include "game/population/CarSpawner.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
@@ -96,7 +97,7 @@ TEST_F(RouteLeaderTest, ACarQueuesBehindAVehicleInFrontThenDrivesOnAfterItsPatie
 
   other.transform().SetPosition(Vec3(0, 0.75f, 40.0f));  // the way clears
   Step();
-  other.transform().SetPosition(Vec3(0, 0.75f, 6.0f));   // and another hold-up comes
+  other.transform().SetPosition(Vec3(0, 0.75f, 6.0f));  // and another hold-up comes
   Step();
   EXPECT_LT(glm::length(Target() - car->transform().position()), 1.0f) << "patience starts again";
 }
@@ -159,6 +160,36 @@ TEST_F(RouteLeaderTest, AHungCarNobodySeesIsPutBackOnItsLane) {
   EXPECT_LT(glm::length(car->transform().forward() - glm::normalize(Vec3(-1, 0, 1))), 0.01f)
       << "facing the next loop point";
   EXPECT_EQ(leader->index, 0);
+}
+
+// A target placed with a traffic marker follows the car that marker makes,
+// and one whose marker made none switches itself off instead of looking for
+// a follower for the rest of the game.
+class RouteLeaderMarkerTest : public testing_support::TestWorld {};
+
+TEST_F(RouteLeaderMarkerTest, TheTargetFollowsItsMarkersCarOrSwitchesOffWhenThereIsNone) {
+  const auto& car = engine().AddTemplate("Marker Car", []() -> GameObject& {
+    auto& o = GameObject::Create("Marker Car");
+    o.AddComponent<platform::vehicle::AutoDriver>();
+    return o;
+  });
+  struct Case {
+    int chance;
+    bool follows;
+  };
+  for (Case c : {Case{100, true}, Case{0, false}}) {
+    auto& target = GameObject::Create("Leader");
+    auto& leader = target.AddComponent<content::traffic::RouteLeader>();
+    leader.points = {Vec3(0, 0, 60), Vec3(60, 0, 60)};
+    auto& marker = GameObject::Create("Marker").AddComponent<game::population::CarSpawner>();
+    marker.cars = {&car};
+    marker.spawnChance = c.chance;
+    marker.aiTarget = platform::core::RefTo(&target.transform());
+    leader.FollowCarOf(marker);
+    Step(2);
+    EXPECT_EQ(leader.follower() != nullptr, c.follows) << c.chance;
+    EXPECT_EQ(leader.enabled(), c.follows) << c.chance;
+  }
 }
 
 }  // namespace

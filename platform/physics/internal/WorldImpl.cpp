@@ -55,6 +55,22 @@ Vec3 WorldImpl::WorldUp() const {
   return len > 1e-6f ? -gravity / len : Vec3(0, 1, 0);
 }
 
+PhysicsCounts WorldImpl::Counts() const {
+  PhysicsCounts c;
+  if (!world) return c;
+  c.objects = world->getNumCollisionObjects();
+  c.broadphasePairs = broadphase->getOverlappingPairCache()->getNumOverlappingPairs();
+  for (const auto& e : entries) {
+    if (e->dead || !e->inWorld || !e->body) continue;
+    if (e->dynamic) {
+      ++c.dynamicBodies;
+      if (e->body->isActive()) ++c.awakeBodies;
+    }
+    if (e->kind == BodyKind::Trigger && (e->moving || e->rigidbody)) ++c.movingTriggers;
+  }
+  return c;
+}
+
 WorldImpl::WorldImpl(core::Engine& e) : engine(e) {
   for (auto& m : layerMatrix) m = 0xFFFFFFFFu;
   layerNames[0] = "Default";
