@@ -2,12 +2,23 @@
 // meshes, colliders, navigation surfaces) without the bake, and the load a
 // player waits for, headless: from the menu to the first city frame through
 // the real scenes, once with the navigation mesh baked (an empty cache) and
-// once with it loaded from the cache.
+// once with it loaded from the cache. One running city frame is measured
+// beside the raw libraries (Bullet's step and DetourCrowd's update) on the
+// same world in the same program, with the counts that drive the frame and
+// the heap allocations a steady-state frame makes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
+#include <vector>
+
+#include "app/FrameStats.h"
 
 #include "content/Content.h"
 #include "content/city/CityConfig.h"
@@ -15,6 +26,58 @@
 #include "content/scenes/CityParts.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/navigation/NavMeshSystem.h"
+#include "platform/navigation/NavMeshSystemImpl.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/internal/WorldImpl.h"
+
+// Every heap allocation of the program is counted (the steady-state frame's
+// count is reported as a counter).
+namespace {
+std::atomic<uint64_t> heapAllocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  heapAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+  return operator new(size);
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+  heapAllocations.fetch_add(1, std::memory_order_relaxed);
+  const std::size_t a = static_cast<std::size_t>(align);
+  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+  return operator new(size, align);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
 
 using namespace platform::core;
 
@@ -82,11 +145,10 @@ void BM_MenuToFirstCityFrameCached(benchmark::State& state) {
 BENCHMARK(BM_MenuToFirstCityFrameBaking)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MenuToFirstCityFrameCached)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// One frame of the running city, headless (everything but drawing): the
-// player standing at the start, the people walking, the traffic driving and
-// queueing round them, after ten seconds for the streets to settle.
-void BM_CityFrame(benchmark::State& state) {
-  LogCapture quiet;
+// The running city, headless, after ten seconds for the streets to settle:
+// the player standing at the start, the people walking, the traffic driving
+// and queueing round them.
+std::unique_ptr<Engine> SettledCity() {
   std::string dir = TempFolder("citygame_bench_city_warm");
   auto engine = std::make_unique<Engine>(EngineOptions{1, dir, true});
   content::RegisterContent(*engine);
@@ -94,12 +156,71 @@ void BM_CityFrame(benchmark::State& state) {
   engine->StepFrames(2);
   engine->LoadScene(3);
   engine->StepSeconds(10.0, 1.0f / 60.0f);
-  for (auto _ : state) engine->Step(1.0f / 60.0f);
-  size_t active = 0;
-  for (const auto& o : engine->objects())
-    if (o && o->activeInHierarchy()) ++active;
-  state.counters["active objects"] = static_cast<double>(active);
+  return engine;
 }
-BENCHMARK(BM_CityFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+constexpr int kMeasuredFrames = 600;  // ten seconds, the same stretch for the game and the raw libraries
+
+void ReportCounts(benchmark::State& state, Engine& engine) {
+  const app::FrameCounts c = app::FrameStats::Sample(engine);
+  state.counters["people"] = c.people;
+  state.counters["cars"] = c.cars;
+  state.counters["bodies"] = c.bodies;
+  state.counters["dynamic"] = c.dynamicBodies;
+  state.counters["movingTriggers"] = c.movingTriggers;
+  state.counters["pairs"] = c.broadphasePairs;
+  state.counters["visible"] = c.visibleRenderers;
+  state.counters["drawCalls"] = c.drawCalls;
+}
+
+// One frame of the running city (everything but drawing): time per frame,
+// its p50 and p99 over the measured frames, heap allocations per frame.
+void BM_CityFrame(benchmark::State& state) {
+  LogCapture quiet;
+  auto engine = SettledCity();
+  std::vector<double> ms;
+  ms.reserve(kMeasuredFrames);
+  const uint64_t allocationsBefore = heapAllocations.load();
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    engine->Step(1.0f / 60.0f);
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  const uint64_t allocations = heapAllocations.load() - allocationsBefore;
+  std::sort(ms.begin(), ms.end());
+  const double p50 = ms[ms.size() / 2];
+  state.counters["p50ms"] = p50;
+  state.counters["p99ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+  state.counters["p99/p50"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)] / p50;
+  state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  ReportCounts(state, *engine);
+}
+BENCHMARK(BM_CityFrame)->Unit(benchmark::kMillisecond)->Iterations(kMeasuredFrames);
+
+// The raw libraries on the same world: after the same ten seconds, the
+// city's own Bullet world stepped at the same fixed 50 Hz inside 60 Hz
+// frames, and the city's own crowd updated by the frame, with no game code
+// between (so no new destinations and no vehicle rigs: Bullet's ray-cast
+// vehicles are updated by the game's vehicle service, not by the step).
+void BM_RawLibrariesCityFrame(benchmark::State& state) {
+  LogCapture quiet;
+  auto engine = SettledCity();
+  auto& physics = engine->System<platform::physics::PhysicsWorld>();
+  physics.SyncTransforms();
+  btDiscreteDynamicsWorld& world = *physics.impl().world;
+  dtCrowd* crowd = engine->System<platform::navigation::NavMeshSystem>().impl().crowd;
+  const float frame = 1.0f / 60.0f, fixed = engine->time().fixedDeltaTime;
+  float accumulator = 0.0f;
+  for (auto _ : state) {
+    accumulator += frame;
+    while (accumulator + 1e-6f >= fixed) {
+      world.stepSimulation(fixed, 0, fixed);
+      accumulator -= fixed;
+    }
+    if (crowd) crowd->update(frame, nullptr);
+  }
+  ReportCounts(state, *engine);
+}
+BENCHMARK(BM_RawLibrariesCityFrame)->Unit(benchmark::kMillisecond)->Iterations(kMeasuredFrames);
 
 }  // namespace

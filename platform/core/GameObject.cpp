@@ -14,11 +14,20 @@ GameObject& GameObject::Create(std::string name, Transform* parent) {
   return Engine::Current().CreateObject(std::move(name), parent);
 }
 
+namespace {
+uint64_t layerChanges = 0;
+}  // namespace
+
+uint64_t GameObject::LayerChanges() {
+  return layerChanges;
+}
+
 void GameObject::SetLayer(int layer) {
   if (layer < 0 || layer > 31) {
     Log::Line("Layer out of range: " + std::to_string(layer));
     return;
   }
+  if (layer_ != layer) ++layerChanges;
   layer_ = layer;
 }
 

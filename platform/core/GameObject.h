@@ -40,6 +40,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
   void SetLayer(int layer);
+  // Grows whenever any object's layer changes.
+  static uint64_t LayerChanges();
   // Sets the layer of this object and every descendant.
   void SetLayerRecursively(int layer);
 

@@ -8,21 +8,37 @@
 namespace platform::core {
 namespace {
 uint64_t stampCounter = 0;
-uint64_t NextStamp() { return ++stampCounter; }
+uint64_t NextStamp() {
+  return ++stampCounter;
+}
+uint64_t watchEpoch = 0;
+uint64_t watchedChanges[2] = {0, 0};
 }  // namespace
 
-uint64_t Transform::LatestStamp() { return stampCounter; }
+uint64_t Transform::LatestStamp() {
+  return stampCounter;
+}
+uint64_t Transform::NewWatchEpoch() {
+  return ++watchEpoch;
+}
+uint64_t Transform::WatchEpoch() {
+  return watchEpoch;
+}
+uint64_t Transform::WatchedChanges(int group) {
+  return watchedChanges[group & 1];
+}
 
 void Transform::Invalidate() {
   dirty_ = true;
   stamp_ = NextStamp();
+  if (watchEpoch_ == watchEpoch) ++watchedChanges[watchGroup_];
   for (Transform* c : children_) c->Invalidate();
 }
 
 void Transform::Refresh() const {
   if (!dirty_) return;
-  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4(1.0f), localScale_);
+  Mat4 local =
+      glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1.0f), localScale_);
   if (parent_) {
     world_ = parent_->localToWorldMatrix() * local;
     worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
@@ -118,13 +134,17 @@ void Transform::Translate(const Vec3& offset, Space space) {
     SetPosition(position() + offset);
 }
 
-Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1.0f)); }
+Vec3 Transform::TransformPoint(const Vec3& p) const {
+  return Vec3(localToWorldMatrix() * Vec4(p, 1.0f));
+}
 
 Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
   return Vec3(glm::inverse(localToWorldMatrix()) * Vec4(p, 1.0f));
 }
 
-Vec3 Transform::TransformVector(const Vec3& v) const { return Vec3(localToWorldMatrix() * Vec4(v, 0.0f)); }
+Vec3 Transform::TransformVector(const Vec3& v) const {
+  return Vec3(localToWorldMatrix() * Vec4(v, 0.0f));
+}
 
 Transform* Transform::GetChild(int index) const {
   if (index < 0 || index >= childCount()) return nullptr;

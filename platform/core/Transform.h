@@ -82,6 +82,19 @@ class Transform {
   // The newest stamp given to any transform: unchanged means nothing moved.
   static uint64_t LatestStamp();
 
+  // Watching: a follower (the physics world) marks the transforms it
+  // relies on with a fresh epoch and one of two groups; while the epoch is
+  // the newest, every change of a marked transform's world pose counts in
+  // WatchedChanges(group), so the follower can tell that none of them moved
+  // without visiting them. A newer epoch ends every older watch.
+  static uint64_t NewWatchEpoch();
+  static uint64_t WatchEpoch();
+  static uint64_t WatchedChanges(int group);
+  void Watch(uint64_t epoch, int group) {
+    watchEpoch_ = epoch;
+    watchGroup_ = group & 1;
+  }
+
  private:
   friend class GameObject;
   friend class Engine;
@@ -100,6 +113,8 @@ class Transform {
   mutable Mat4 world_{1.0f};
   mutable Quat worldRotation_{1, 0, 0, 0};
   uint64_t stamp_ = 0;
+  uint64_t watchEpoch_ = 0;
+  int watchGroup_ = 0;
 };
 
 }  // namespace platform::core

@@ -141,19 +141,30 @@ void Rigidbody::SetRotation(const Quat& q) {
   transform().SetRotation(q);
 }
 
+namespace {
+uint64_t pendingChanges = 0;
+}  // namespace
+
+uint64_t Rigidbody::PendingChanges() {
+  return pendingChanges;
+}
+
 void Rigidbody::MovePosition(const Vec3& p) {
   if (!Finite(*this, p, "position")) return;
+  ++pendingChanges;
   hasMovePosition_ = true;
   movePosition_ = p;
 }
 
 void Rigidbody::MoveRotation(const Quat& q) {
+  ++pendingChanges;
   hasMoveRotation_ = true;
   moveRotation_ = glm::normalize(q);
 }
 
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
   if (!Finite(*this, force, "force")) return;
+  ++pendingChanges;
   float m = mass_ > 0.0f ? mass_ : 0.001f;
   switch (mode) {
     case ForceMode::Force:
@@ -177,6 +188,7 @@ void Rigidbody::AddRelativeForce(const Vec3& force, ForceMode mode) {
 
 void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
   if (!Finite(*this, torque, "torque")) return;
+  ++pendingChanges;
   switch (mode) {
     case ForceMode::Force:
       pendingTorque_ += torque;

@@ -94,6 +94,8 @@ class Rigidbody : public core::Component {
   void AddTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
   void AddRelativeTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
   void AddForceAtPosition(const Vec3& force, const Vec3& worldPoint, ForceMode mode = ForceMode::Force);
+  // Grows whenever any body is handed a move, force or torque to apply.
+  static uint64_t PendingChanges();
 
   void Sleep();
   void WakeUp();

@@ -23,6 +23,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace platform::core {
@@ -216,6 +217,7 @@ class WorldImpl {
   bool LayersCollide(int a, int b) const { return (layerMatrix[a & 31] >> (b & 31)) & 1u; }
 
   Vec3 WorldUp() const;
+  PhysicsCounts Counts() const;
   // Every object leaves and re-enters the world (the pairing rules changed).
   void RefilterAll();
 
@@ -251,6 +253,14 @@ class WorldImpl {
   void AddToWorld(BodyEntry& e);
   void RemoveFromWorld(BodyEntry& e);
   void PushPoses();
+  // Between structure changes a query's sync visits only what may have
+  // moved: resting entries (solid or trigger volumes that never moved) only
+  // when one of their transforms or any layer changed, the others only when
+  // one of theirs changed or a body was handed a move or a force.
+  bool RestingUnchanged() const;
+  bool AwakeUnchanged() const;
+  void NoteWatched();
+  void NoteAwakeSeen();
   void PushRigid(BodyEntry& e);
   void PushSingle(BodyEntry& e);
   void WriteBack();
@@ -272,6 +282,12 @@ class WorldImpl {
   bool jointsDirty = false;
   bool inSync = false;
   bool inStep = false;
+  std::vector<BodyEntry*> awakeEntries;     // in the world and not resting, in `entries` order
+  uint64_t watchEpoch = 0;                  // Transform watch epoch of the entries' transforms
+  uint64_t restingChanges = 0;              // Transform::WatchedChanges(kRestingGroup) when last visited
+  uint64_t awakeChanges = 0;                // Transform::WatchedChanges(kAwakeGroup) when last visited
+  uint64_t layerChanges = 0;                // GameObject::LayerChanges() then
+  uint64_t pendingChanges = 0;              // Rigidbody::PendingChanges() then
   float syncDt = 0.0f;                      // step length while syncing for a step; 0 for queries
   std::vector<PairRecord> triggerPairs;     // overlapping now (sorted)
   std::vector<ContactRecord> contactPairs;  // touching now (sorted)

@@ -36,11 +36,71 @@ int Depth(const core::Transform& t) {
   return d;
 }
 
+constexpr int kRestingGroup = 0;
+constexpr int kAwakeGroup = 1;
+
+bool Resting(const BodyEntry& e) {
+  return (e.kind == BodyKind::Static || e.kind == BodyKind::Trigger) && !e.moving && e.collider;
+}
+
 }  // namespace
+
+bool WorldImpl::RestingUnchanged() const {
+  return watchEpoch != 0 && watchEpoch == core::Transform::WatchEpoch() &&
+         restingChanges == core::Transform::WatchedChanges(kRestingGroup) &&
+         layerChanges == core::GameObject::LayerChanges() && !structureDirty && !entriesDirty && !jointsDirty;
+}
+
+bool WorldImpl::AwakeUnchanged() const {
+  return awakeChanges == core::Transform::WatchedChanges(kAwakeGroup) && pendingChanges == Rigidbody::PendingChanges();
+}
+
+void WorldImpl::NoteWatched() {
+  awakeEntries.clear();
+  watchEpoch = core::Transform::NewWatchEpoch();
+  for (auto& e : entries) {
+    if (e->dead || !e->body || !e->inWorld) continue;
+    if (Resting(*e)) {
+      e->collider->transform().Watch(watchEpoch, kRestingGroup);
+      continue;
+    }
+    awakeEntries.push_back(e.get());
+    if (e->kind == BodyKind::Rigid) {
+      e->rigidbody->transform().Watch(watchEpoch, kAwakeGroup);
+      for (ColliderSlot* s : e->children) s->collider->transform().Watch(watchEpoch, kAwakeGroup);
+    } else if (e->collider) {
+      e->collider->transform().Watch(watchEpoch, kAwakeGroup);
+    }
+  }
+  restingChanges = core::Transform::WatchedChanges(kRestingGroup);
+  layerChanges = core::GameObject::LayerChanges();
+  NoteAwakeSeen();
+}
+
+void WorldImpl::NoteAwakeSeen() {
+  awakeChanges = core::Transform::WatchedChanges(kAwakeGroup);
+  pendingChanges = Rigidbody::PendingChanges();
+}
 
 void WorldImpl::Sync() {
   if (inSync || inStep || !world) return;
   inSync = true;
+  if (syncDt == 0.0f && RestingUnchanged()) {
+    // A query between steps: nothing, or only what may have moved.
+    if (!AwakeUnchanged()) {
+      for (BodyEntry* e : awakeEntries) {
+        if (e->kind == BodyKind::Rigid)
+          PushRigid(*e);
+        else
+          PushSingle(*e);
+      }
+      NoteAwakeSeen();
+    }
+    if (!structureDirty && !entriesDirty) {
+      inSync = false;
+      return;
+    }
+  }
   for (int pass = 0; pass < 3; ++pass) {
     if (structureDirty) {
       structureDirty = false;
@@ -63,6 +123,7 @@ void WorldImpl::Sync() {
     if (!structureDirty) break;
   }
   if (jointsDirty) BuildJoints();
+  NoteWatched();
   inSync = false;
 }
 
