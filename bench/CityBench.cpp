@@ -10,7 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -173,8 +173,16 @@ void ReportCounts(benchmark::State& state, Engine& engine) {
   state.counters["drawCalls"] = c.drawCalls;
 }
 
+// The process's CPU time in milliseconds (the machine may be shared: the
+// frame percentiles count what the frame itself used, not the wait for a core).
+double CpuMilliseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 // One frame of the running city (everything but drawing): time per frame,
-// its p50 and p99 over the measured frames, heap allocations per frame.
+// its p50 and p99 (CPU time) over the measured frames, heap allocations per frame.
 void BM_CityFrame(benchmark::State& state) {
   LogCapture quiet;
   auto engine = SettledCity();
@@ -182,15 +190,15 @@ void BM_CityFrame(benchmark::State& state) {
   ms.reserve(kMeasuredFrames);
   const uint64_t allocationsBefore = heapAllocations.load();
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = CpuMilliseconds();
     engine->Step(1.0f / 60.0f);
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    ms.push_back(CpuMilliseconds() - start);
   }
   const uint64_t allocations = heapAllocations.load() - allocationsBefore;
   std::sort(ms.begin(), ms.end());
   const double p50 = ms[ms.size() / 2];
-  state.counters["p50ms"] = p50;
-  state.counters["p99ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+  state.counters["p50cpu"] = p50;
+  state.counters["p99cpu"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
   state.counters["p99/p50"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)] / p50;
   state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
   ReportCounts(state, *engine);
