@@ -35,7 +35,10 @@ void BuildBuildings(CityBuild& b) {
     int cz = std::clamp(static_cast<int>((f.center().y + kHalfSize) / (2 * kHalfSize / kChunks)), 0, kChunks - 1);
     ChunkMeshes& cm = chunks[static_cast<size_t>(cx * kChunks + cz)];
     float k = tint.Range(0.82f, 1.0f);
-    Vec4 color(k * tint.Range(0.94f, 1.0f), k * tint.Range(0.94f, 1.0f), k * tint.Range(0.92f, 1.0f), 1);
+    const float red = tint.Range(0.94f, 1.0f);
+    const float green = tint.Range(0.94f, 1.0f);
+    const float blue = tint.Range(0.92f, 1.0f);
+    Vec4 color(k * red, k * green, k * blue, 1);
     Vec3 lo(f.x0, bld.base, f.z0), hi(f.x1, bld.top, f.z1);
     CityMeshKit::Box(cm.walls[static_cast<int>(bld.facade)], &cm.roof, lo, hi, {12.0f, 9.0f}, 0.6f, 4.0f, color);
     // A ground floor of shops, a little proud of the wall, on most buildings.

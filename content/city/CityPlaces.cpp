@@ -279,7 +279,8 @@ void Billboards(CityBuild& b, Transform& g) {
 void RoofSpinners(CityBuild& b, Transform& g) {
   std::vector<const Building*> tall;
   for (const Building& bld : b.plan.buildings) tall.push_back(&bld);
-  std::sort(tall.begin(), tall.end(), [](const Building* a, const Building* c) { return a->top > c->top; });
+  // Stable: equal heights keep the plan's order with every standard library.
+  std::stable_sort(tall.begin(), tall.end(), [](const Building* a, const Building* c) { return a->top > c->top; });
   auto sign = Mesh::Make("RoofSign");
   sign->Append(*MeshBuilder::Cylinder(0.2f, 3.0f, 8), At({0, 1.5f, 0}), Vec4(0.3f, 0.3f, 0.3f, 1));
   sign->Append(*MeshBuilder::Box({4.0f, 1.6f, 0.3f}), At({0, 3.6f, 0}), Vec4(0.9f, 0.2f, 0.2f, 1));

@@ -126,7 +126,9 @@ CityPlan CityPlan::Generate(uint64_t seed) {
           for (const Rect& hole : reserved) keep = keep && ClipAround(r, hole);
           if (!keep || r.width() < 6.0f || r.depth() < 6.0f) continue;
 
-          float floors = std::round(rng.Range(2.0f, 5.5f) + std::pow(downtown, 1.5f) * rng.Range(3.0f, 17.0f));
+          const float lowRise = rng.Range(2.0f, 5.5f);
+          const float downtownRise = rng.Range(3.0f, 17.0f);
+          float floors = std::round(lowRise + std::pow(downtown, 1.5f) * downtownRise);
           if (!edge) floors = std::min(floors, 3.0f);
           if (rng.Chance(0.05f)) floors += 7.0f;  // the odd tower
           Building bld;

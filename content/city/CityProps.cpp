@@ -153,8 +153,10 @@ void Sidewalks(CityBuild& b, Kit& kit, Transform& g, const Block& blk, CityRando
     }
     if (leafy)
       for (float t : {22.0f, 43.0f}) {
-        auto& tr = b.Prop("Tree " + std::to_string(n++), g, kit.tree[rng.Range(0, 2)], kit.plain, spot(t, 1.0f),
-                          rng.Range(0.0f, 360.0f), kLayerMediumProps);
+        const int kind = rng.Range(0, 2);
+        const float treeYaw = rng.Range(0.0f, 360.0f);
+        auto& tr = b.Prop("Tree " + std::to_string(n++), g, kit.tree[kind], kit.plain, spot(t, 1.0f), treeYaw,
+                          kLayerMediumProps);
         Solid(tr, {0, 1.4f, 0}, {0.4f, 2.8f, 0.4f});
       }
     auto& h =

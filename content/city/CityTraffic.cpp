@@ -194,7 +194,9 @@ void IdleSpots(CityBuild& b, CityRandom& rng) {
   for (const Spot& s : spots) b.layout.idleSpots.push_back({{OnRoad(b.plan, s.p, kKerb), s.yaw}, s.kind, s.dance});
   // A few on sidewalk corners across the city.
   for (int k = 0; k < 8; ++k) {
-    const Block& blk = b.plan.BlockAt(rng.Range(0, kBlocks), rng.Range(0, kBlocks));
+    const int i = rng.Range(0, kBlocks);
+    const int j = rng.Range(0, kBlocks);
+    const Block& blk = b.plan.BlockAt(i, j);
     Rect r = blk.outer.Grown(-kWalkWidth * 0.5f);
     Vec2 p = k % 2 ? Vec2(r.x0, r.z1) : Vec2(r.x1, r.z0);
     b.layout.idleSpots.push_back(

@@ -57,14 +57,21 @@ float RandomGenerator::Range(float min, float max) { return min + (max - min) * 
 
 Vec2 RandomGenerator::InsideUnitCircle() {
   for (;;) {
-    Vec2 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
+    // One draw per statement: the order of a call's arguments is up to the
+    // compiler, and the same seed must give the same point on every one.
+    const float x = Range(-1.0f, 1.0f);
+    const float y = Range(-1.0f, 1.0f);
+    Vec2 p(x, y);
     if (glm::dot(p, p) <= 1.0f) return p;
   }
 }
 
 Vec3 RandomGenerator::InsideUnitSphere() {
   for (;;) {
-    Vec3 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
+    const float x = Range(-1.0f, 1.0f);
+    const float y = Range(-1.0f, 1.0f);
+    const float z = Range(-1.0f, 1.0f);
+    Vec3 p(x, y, z);
     if (glm::dot(p, p) <= 1.0f) return p;
   }
 }

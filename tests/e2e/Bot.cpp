@@ -26,6 +26,7 @@ app::RunOptions ToRunOptions(const BotOptions& o) {
   options.startScene = o.startScene;
   options.width = o.width;
   options.height = o.height;
+  options.record = o.record;
   return options;
 }
 

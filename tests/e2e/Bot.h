@@ -43,6 +43,8 @@ struct BotOptions {
   int height = 720;
   // False: the engine is made for a window (the screenshot tour attaches one).
   bool headless = true;
+  // When set, every frame's input is written to this input journal.
+  std::string record;
 };
 
 class Bot {

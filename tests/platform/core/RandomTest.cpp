@@ -45,4 +45,28 @@ TEST_F(Randomness, UnitShapesStayInside) {
   }
 }
 
+// A point's coordinates are drawn x first, then y (and z), whichever
+// compiler built the game: the same seed is the same point everywhere.
+TEST_F(Randomness, UnitShapesDrawTheirCoordinatesInOrder) {
+  for (uint64_t seed = 1; seed <= 50; ++seed) {
+    RandomGenerator shapes(seed), draws(seed);
+    const Vec2 p = shapes.InsideUnitCircle();
+    Vec2 expected;
+    do {
+      expected.x = draws.Range(-1.0f, 1.0f);
+      expected.y = draws.Range(-1.0f, 1.0f);
+    } while (glm::dot(expected, expected) > 1.0f);
+    EXPECT_EQ(p, expected) << "seed " << seed;
+
+    const Vec3 q = shapes.InsideUnitSphere();
+    Vec3 expected3;
+    do {
+      expected3.x = draws.Range(-1.0f, 1.0f);
+      expected3.y = draws.Range(-1.0f, 1.0f);
+      expected3.z = draws.Range(-1.0f, 1.0f);
+    } while (glm::dot(expected3, expected3) > 1.0f);
+    EXPECT_EQ(q, expected3) << "seed " << seed;
+  }
+}
+
 }  // namespace
