@@ -75,7 +75,6 @@ class AudioSource : public core::Component {
   std::vector<Voice> oneShots_;
   float lastGain_ = 0.0f;
   bool registered_ = false;
-  bool pausedOneShots_ = false;
 };
 
 }  // namespace platform::audio

@@ -27,7 +27,7 @@ void Remove(std::vector<std::pair<uint64_t, core::Ref<T>>>& list, T& item) {
 }
 }  // namespace
 
-AudioSystem::AudioSystem(core::Engine& engine) : engine_(engine), mixer_(std::make_shared<AudioMixer>("Game")) {
+AudioSystem::AudioSystem(core::Engine& engine) : mixer_(std::make_shared<AudioMixer>("Game")) {
   mixer_->Expose(AudioMixer::kGamePitch, 1.0f);
   if (!engine.options().headless) backend_ = internal::SdlAudioBackend::Open();
   if (!backend_) backend_ = std::make_unique<internal::SilentAudioBackend>();

@@ -65,7 +65,6 @@ class AudioSystem : public core::EngineSystem {
   AudioListener* listener() const;
 
  private:
-  core::Engine& engine_;
   std::shared_ptr<AudioMixer> mixer_;
   std::unique_ptr<internal::AudioBackend> backend_;
   std::vector<std::pair<uint64_t, core::Ref<AudioSource>>> sources_;  // by sequence

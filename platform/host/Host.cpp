@@ -28,7 +28,8 @@ const char* Describe(CallResult result) {
 
 }  // namespace
 
-Host::Host(Engine& engine) : engine_(engine) {}
+// Systems are built with their engine; the host needs nothing from it yet.
+Host::Host(Engine& /*engine*/) {}
 
 Host::~Host() = default;
 

@@ -56,7 +56,6 @@ class Host : public core::EngineSystem {
   void Guarded(const std::string& method, Fn&& fn);
   void Report(const std::string& method, CallResult result, const std::string& detail = {});
 
-  core::Engine& engine_;
   std::unique_ptr<HostActivity> activity_;
   std::set<std::pair<std::string, int>> reported_;  // (method, CallResult) already logged
 };

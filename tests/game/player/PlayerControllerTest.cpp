@@ -39,7 +39,9 @@ TEST_P(HealTest, HealsThreeEveryEightSecondsAfterTenUpToFull) {
   EXPECT_EQ(body.health, c.start);
   StepSeconds(0.2, 0.05f);
   EXPECT_EQ(body.health, c.afterFirst);
-  if (c.afterFirst != c.start) EXPECT_FLOAT_EQ(ui.healthBarImg->fillAmount, c.afterFirst / 100.0f);
+  if (c.afterFirst != c.start) {
+    EXPECT_FLOAT_EQ(ui.healthBarImg->fillAmount, c.afterFirst / 100.0f);
+  }
   StepSeconds(8.0, 0.05f);
   EXPECT_EQ(body.health, c.afterSecond);
 }

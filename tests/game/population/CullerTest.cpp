@@ -204,8 +204,9 @@ TEST_F(CullerTest, OutfitsGoOnMainTexOfEveryMaterialButNeverOnPolice) {
     const auto first = culler->materials()[0]->mainTexture();
     EXPECT_EQ(first != nullptr, c.dressed);
     EXPECT_EQ(culler->materials()[1]->mainTexture(), first);
-    if (c.dressed)
+    if (c.dressed) {
       EXPECT_NE(std::find(fx.clotheTextures.begin(), fx.clotheTextures.end(), first), fx.clotheTextures.end());
+    }
     // The renderer draws with the Culler's own instances.
     EXPECT_EQ(Clothes(person)->sharedMaterial(), culler->materials()[0]);
     platform::core::Destroy(&person.gameObject());

@@ -96,7 +96,9 @@ TEST_F(SceneFlow, HospitalBillIsASeventhOncePerEntryAfterAnyDeath) {
     Step();
     EXPECT_EQ(Bank::Instance()->MyMoney, c.expected) << c.deaths << " deaths, " << c.money;
     EXPECT_EQ(log.Count("Deducted Amount: "), c.deaths > 0 ? 1 : 0);
-    if (c.deaths > 0) EXPECT_TRUE(log.Contains("Deducted Amount: " + std::to_string(c.money / 7)));
+    if (c.deaths > 0) {
+      EXPECT_TRUE(log.Contains("Deducted Amount: " + std::to_string(c.money / 7)));
+    }
     ProgressManager::Instance()->LoadMenuScene();
     GoToMenu();
   }
