@@ -10,6 +10,7 @@
 #include "game/localisation/Localizator.h"
 #include "game/ui/UIManager.h"
 #include "game/vehicles/CameraControl.h"
+#include "game/vehicles/DrivingSettings.h"
 #include "game/vehicles/Garage.h"
 #include "game/world/GameManager.h"
 #include "platform/audio/AudioListener.h"
@@ -129,17 +130,19 @@ GameObject& BuildDrivingControls(Transform& hudCanvas, GameObject& managers) {
   Caption(pad.ButtonObject(PadControl::Brake), "Drive Brake");
   Caption(pad.ButtonObject(PadControl::Handbrake), "Drive Handbrake");
   Caption(pad.ButtonObject(PadControl::Boost), "Drive Boost");
-  // The cars steer by tilt (MobileInputGet's default; on the desktop A / D
-  // tilt the virtual accelerometer), so the pad's steer buttons, which only
-  // steer cars set to pad steering, stay hidden.
+  // The pad's steer buttons show when the player chose on-screen steering;
+  // by default the cars steer by tilt (on the desktop A / D tilt the virtual
+  // accelerometer) and the buttons stay hidden.
+  const bool steerOnScreen = !game::vehicles::DrivingSettings::Stored().tiltSteering;
   for (PadControl steer : {PadControl::SteerLeft, PadControl::SteerRight})
     if (GameObject* button = pad.ButtonObject(steer)) {
       Caption(button, steer == PadControl::SteerLeft ? "Drive Left" : "Drive Right");
-      button->SetActive(false);
+      button->SetActive(steerOnScreen);
     }
 
-  // Under the left thumb, clear of the right thumb's pedals.
-  auto& back = ui::Panel("LookBackButton", &controls.transform(), ui::kBottomLeft, {165, 160}, {210, 130},
+  // Under the left thumb above the steer buttons, clear of the right
+  // thumb's pedals.
+  auto& back = ui::Panel("LookBackButton", &controls.transform(), ui::kBottomLeft, {165, 360}, {210, 130},
                          {0.85f, 0.88f, 0.95f, 0.45f});
   ui::Rounded(back, 20);
   back.gameObject().AddComponent<cars::LookBackHold>();

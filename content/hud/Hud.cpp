@@ -21,11 +21,14 @@
 #include "content/ui/UiKit.h"
 #include "game/localisation/Localizator.h"
 #include "game/ui/HudEffects.h"
+#include "game/ui/TouchLayoutView.h"
 #include "game/ui/UIManager.h"
 #include "game/world/FxManager.h"
 #include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
@@ -101,6 +104,28 @@ void BuildHealth(Transform& canvas, game::ui::UIManager& hud) {
   caption.shadow = true;
 }
 
+// The player's touch layout over both control sets; the HUD scale reaches
+// the player rig's weapon canvas too, whose weapon icons stay above the
+// weapon switch wherever it is.
+void BuildTouchLayout(GameObject& canvasObject, game::ui::UIManager& hud) {
+  auto& view = canvasObject.AddComponent<game::ui::TouchLayoutView>();
+  view.canvas = RefTo(canvasObject.GetComponent<platform::ui::Canvas>());
+  view.footSet = hud.FPSControls;
+  view.carSet = hud.CarControls;
+  GameObject* weaponSwitch = canvasObject.transform().Find("FPSControls/WeaponPanel")
+                                 ? &canvasObject.transform().Find("FPSControls/WeaponPanel")->gameObject()
+                                 : nullptr;
+  if (GameObject* weapons = Engine::Current().Find("WeaponCanvas")) {
+    view.alsoScaled.push_back(RefTo(weapons->GetComponent<platform::ui::Canvas>()));
+    for (Transform* child : weapons->transform().children()) {
+      if (child->gameObject().name().rfind("WeaponIcon", 0) != 0 || !weaponSwitch) continue;
+      view.followers.push_back({RefTo(child->gameObject().GetComponent<platform::ui::RectTransform>()),
+                                RefTo(weaponSwitch->GetComponent<platform::ui::RectTransform>()), 67.0f});
+    }
+  }
+  view.Reload();
+}
+
 }  // namespace
 
 void BuildHud(GameObject& managers) {
@@ -132,6 +157,7 @@ void BuildHud(GameObject& managers) {
   if (!hud->CarControls) hud->CarControls = RefTo(&carControls);
 
   hud::BuildMessages(canvas, *hud, effects);
+  BuildTouchLayout(canvasObject, *hud);
 
   // The panels go on a canvas of their own, drawn above the player rig's
   // weapon canvas. The phone slides inside a slot of the canvas's size.

@@ -1,6 +1,7 @@
 #include "game/player/Look.h"
 
 #include "game/ui/MyPlayerPrefs.h"
+#include "game/ui/TouchLayout.h"
 #include "game/world/ProgressManager.h"
 #include "platform/core/Device.h"
 #include "platform/core/GameObject.h"
@@ -43,6 +44,7 @@ void Look::OnFirstFrame() {
   if (auto* progress = world::ProgressManager::Instance()) sensitivity = progress->sensitivity;
   iniSensitivity = sensitivity;
   invertY = Prefs::GetInt(ui::MyPlayerPrefs::InvertLook, 0) == 1;
+  leftHanded = ui::TouchLayout::Stored().leftHanded;
 }
 
 namespace {
@@ -76,7 +78,10 @@ void Look::LookAround() {
   const int width = Screen::width();
   const float threshold = static_cast<float>(width / 3);
   for (const auto& touch : platform::input::Input::touches()) {
-    if (!(touch.position.x > threshold)) continue;
+    // The look area is the two thirds away from the joystick's side.
+    const bool inLookArea =
+        leftHanded ? touch.position.x < static_cast<float>(width) - threshold : touch.position.x > threshold;
+    if (!inLookArea) continue;
     if (touch.phase != platform::input::TouchPhase::Moved) continue;
     pitch -= (invertY ? -1.0f : 1.0f) * TurnOf(touch.deltaPosition.y, sensitivity, t);
     yaw += TurnOf(touch.deltaPosition.x, sensitivity, t);

@@ -1,6 +1,7 @@
 #pragma once
 // The first-person look on the main camera, a child of the player's body.
-// Drags on the right two thirds of the screen turn the view: vertical drags
+// Drags on the right two thirds of the screen (the left two thirds in the
+// left-handed layout, "LEFTY", read on the first frame) turn the view: vertical drags
 // tilt the camera (pitch, held to -70..70 degrees, negative looks up),
 // horizontal drags turn the body (yaw, kept within a turn or two of zero by
 // taking whole turns off it and its smoothed value together). Both follow their targets
@@ -37,6 +38,8 @@ class Look : public platform::core::Component {
   float sensitivity = 10.0f;
   // A drag up looks down (the stored "INVY" choice, read on the first frame).
   bool invertY = false;
+  // The joystick is on the right: drags on the left two thirds look.
+  bool leftHanded = false;
 
   void OnFirstFrame() override;
   void OnAfterFrame() override { LookAround(); }

@@ -1,0 +1,181 @@
+// The city's display laid out by the stored touch layout, headless: every
+// control is found and put where the layout's table says, the left-handed
+// mirror moves the joystick right and fire left (and the look area with
+// them), moved controls sit at their share of the screen through window size
+// changes, a control stored off the screen keeps its designed place, the HUD
+// scale grows the display and the weapon canvas together, and the weapon
+// icon stays above the weapon switch.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/Content.h"
+#include "game/player/Look.h"
+#include "game/ui/MyPlayerPrefs.h"
+#include "game/ui/TouchLayout.h"
+#include "game/ui/TouchLayoutRules.h"
+#include "game/ui/TouchLayoutView.h"
+#include "game/ui/UIManager.h"
+#include "game/vehicles/DrivingSettings.h"
+#include "game/world/ProgressManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Prefs.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using namespace platform;
+using namespace platform::core;
+using game::ui::TouchControl;
+using game::ui::TouchLayout;
+using game::ui::TouchLayoutRules;
+using game::ui::TouchLayoutView;
+
+constexpr int kWidth = 1280, kHeight = 720;
+
+class TouchLayoutScene : public testing_support::TestWorld {
+ protected:
+  void Enter(const TouchLayout& layout) {
+    layout.Store();
+    Prefs::SetInt(game::ui::MyPlayerPrefs::SessionCount, 1);  // not the first entry
+    engine().device().screenWidth = kWidth;
+    engine().device().screenHeight = kHeight;
+    content::RegisterContent(engine());
+    auto& boot = GameObject::Create("Boot");
+    boot.AddComponent<game::world::ProgressManager>();
+    engine().KeepAcrossLoads(boot);
+    engine().LoadScene(3);
+    Step(5);
+    view = engine().FindObjectOfType<TouchLayoutView>(true);
+  }
+  ui::RectTransform* Rect(const char* key) {
+    const TouchControl* control = TouchLayout::Find(key);
+    GameObject* o = view && control ? view->ControlObject(*control) : nullptr;
+    return o ? o->GetComponent<ui::RectTransform>() : nullptr;
+  }
+  // A control's centre as a share of the screen (x right, y up).
+  Vec2 Share(const char* key) {
+    auto* rt = Rect(key);
+    if (!rt) return Vec2(-1.0f);
+    const ui::Rect r = rt->screenRect();
+    const Vec2 screen(static_cast<float>(engine().device().screenWidth),
+                      static_cast<float>(engine().device().screenHeight));
+    return {r.center().x / screen.x, 1.0f - r.center().y / screen.y};
+  }
+
+  TouchLayoutView* view = nullptr;
+};
+
+TEST_F(TouchLayoutScene, EveryControlIsFoundAndSitsWhereTheLayoutTableSays) {
+  game::vehicles::DrivingSettings driving;
+  driving.tiltSteering = false;  // the steer buttons show
+  driving.Store();
+  Enter(TouchLayout{});
+  ASSERT_NE(view, nullptr);
+  for (const TouchControl& c : TouchLayout::Controls()) {
+    SCOPED_TRACE(c.key);
+    GameObject* o = view->ControlObject(c);
+    ASSERT_NE(o, nullptr);
+    auto* rt = o->GetComponent<ui::RectTransform>();
+    ASSERT_NE(rt, nullptr);
+    EXPECT_EQ(rt->anchorMin, c.anchor);
+    EXPECT_EQ(rt->pivot, c.pivot);
+    EXPECT_EQ(rt->anchoredPosition, c.position);
+    EXPECT_EQ(rt->sizeDelta, c.size);
+  }
+  for (const char* steer : {"CarSteerLeft", "CarSteerRight"})
+    EXPECT_TRUE(view->ControlObject(*TouchLayout::Find(steer))->activeSelf()) << steer;
+}
+
+TEST_F(TouchLayoutScene, LeftHandedPutsTheJoystickRightAndFireLeftAndLooksOnTheLeft) {
+  TouchLayout layout;
+  layout.leftHanded = true;
+  Enter(layout);
+  ASSERT_NE(view, nullptr);
+  EXPECT_GT(Share("FootJoystick").x, 0.75f);
+  EXPECT_LT(Share("FootFire").x, 0.25f);
+  EXPECT_LT(Share("FootWeapons").x, 0.5f);
+  EXPECT_LT(Share("CarPedal").x, 0.1f);
+  EXPECT_GT(Share("CarSteerLeft").x, 0.5f);
+  EXPECT_LT(Share("CarSteerLeft").x, Share("CarSteerRight").x);
+  auto* look = engine().FindObjectOfType<game::player::Look>(true);
+  ASSERT_NE(look, nullptr);
+  EXPECT_TRUE(look->leftHanded);
+}
+
+TEST_F(TouchLayoutScene, MovedControlsKeepTheirShareOfTheScreenWhenTheWindowChanges) {
+  TouchLayout layout;
+  layout.placed["FootFire"] = {{0.5f, 0.6f}, 1.5f};
+  layout.placed["CarBoost"] = {{0.3f, 0.7f}, 0.5f};
+  Enter(layout);
+  ASSERT_NE(view, nullptr);
+  for (Vec2 size : {Vec2(kWidth, kHeight), Vec2(1024, 768), Vec2(2400, 1080)}) {
+    engine().device().screenWidth = static_cast<int>(size.x);
+    engine().device().screenHeight = static_cast<int>(size.y);
+    Step(2);
+    SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y));
+    EXPECT_NEAR(Share("FootFire").x, 0.5f, 0.002f);
+    EXPECT_NEAR(Share("FootFire").y, 0.6f, 0.002f);
+    EXPECT_NEAR(Share("CarBoost").x, 0.3f, 0.002f);
+    // 1.5 times the designed 250 units, at the canvas's scale.
+    const float unitsToPixels = size.y / 1080.0f;
+    EXPECT_NEAR(Rect("FootFire")->screenRect().width, 375.0f * unitsToPixels, 1.0f);
+    // The designed joystick keeps its distance to the bottom left corner.
+    EXPECT_NEAR(Rect("FootJoystick")->screenRect().center().x, 260.0f * unitsToPixels, 1.0f);
+  }
+}
+
+TEST_F(TouchLayoutScene, AControlStoredFarOffTheScreenKeepsItsDesignedPlace) {
+  const TouchControl& fire = *TouchLayout::Find("FootFire");
+  Prefs::SetFloat(TouchLayout::PlacementKey(fire, 'X'), -5000.0f);
+  Prefs::SetFloat(TouchLayout::PlacementKey(fire, 'Y'), -5000.0f);
+  Prefs::SetFloat(TouchLayout::PlacementKey(fire, 'S'), -1.0f);
+  Prefs::SetFloat(TouchLayout::HudScaleKey, 9999.0f);
+  Prefs::Save();
+  Prefs::SetInt(game::ui::MyPlayerPrefs::SessionCount, 1);
+  engine().device().screenWidth = kWidth;
+  engine().device().screenHeight = kHeight;
+  content::RegisterContent(engine());
+  auto& boot = GameObject::Create("Boot");
+  boot.AddComponent<game::world::ProgressManager>();
+  engine().KeepAcrossLoads(boot);
+  engine().LoadScene(3);
+  Step(5);
+  view = engine().FindObjectOfType<TouchLayoutView>(true);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(Rect("FootFire")->anchoredPosition, fire.position);
+  const ui::Rect r = Rect("FootFire")->screenRect();
+  EXPECT_GE(r.xMin(), 0.0f);
+  EXPECT_LE(r.xMax(), static_cast<float>(kWidth));
+  EXPECT_FLOAT_EQ(view->layout().hudScale, 1.0f);
+  EXPECT_TRUE(log.Contains("\"FootFire\" is not on the screen"));
+  EXPECT_TRUE(log.Contains("\"HUDS\""));
+}
+
+TEST_F(TouchLayoutScene, TheHudScaleGrowsTheDisplayAndTheWeaponIconStaysAboveTheSwitch) {
+  TouchLayout layout;
+  layout.hudScale = TouchLayout::kMaxHudScale;
+  layout.placed["FootWeapons"] = {{0.5f, 0.8f}, 1.0f};
+  Enter(layout);
+  ASSERT_NE(view, nullptr);
+  const float pixelsPerUnit = kHeight / 1080.0f * TouchLayout::kMaxHudScale;
+  EXPECT_NEAR(Rect("FootJoystick")->screenRect().width, 320.0f * pixelsPerUnit, 1.0f);
+  GameObject* health = engine().Find("HealthFrame");
+  ASSERT_NE(health, nullptr);
+  EXPECT_NEAR(health->GetComponent<ui::RectTransform>()->screenRect().width, 420.0f * pixelsPerUnit, 1.0f);
+  GameObject* weapons = engine().Find("WeaponCanvas");
+  ASSERT_NE(weapons, nullptr);
+  EXPECT_NEAR(weapons->GetComponent<ui::Canvas>()->scaleFactor(), pixelsPerUnit, 1e-4f);
+  GameObject* icon = engine().Find("WeaponIcon0");
+  ASSERT_NE(icon, nullptr);
+  const ui::Rect iconRect = icon->GetComponent<ui::RectTransform>()->screenRect();
+  const ui::Rect switchRect = Rect("FootWeapons")->screenRect();
+  EXPECT_NEAR(iconRect.center().x, switchRect.center().x, 1.0f);
+  EXPECT_LT(iconRect.center().y, switchRect.yMin()) << "above it (screen y grows downwards)";
+  EXPECT_NEAR(switchRect.yMin() - iconRect.center().y, 67.0f * pixelsPerUnit, 1.0f);
+}
+
+}  // namespace
