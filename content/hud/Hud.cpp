@@ -105,7 +105,7 @@ void BuildHealth(Transform& canvas, game::ui::UIManager& hud) {
 }
 
 // The player's touch layout over both control sets; the HUD scale reaches
-// the player rig's weapon canvas too, whose weapon icons stay above the
+// the player rig's weapon canvas too, whose weapon icons stay beside the
 // weapon switch wherever it is.
 void BuildTouchLayout(GameObject& canvasObject, game::ui::UIManager& hud) {
   auto& view = canvasObject.AddComponent<game::ui::TouchLayoutView>();

@@ -1,6 +1,7 @@
 #include "content/menu/MenuKeys.h"
 
 #include "game/ui/MenuUI.h"
+#include "game/ui/TouchLayoutEditor.h"
 #include "platform/animation/Animator.h"
 #include "platform/input/Input.h"
 
@@ -15,11 +16,13 @@ void MenuKeys::OnFrame() {
   auto* animator = m->animator();
   bool settingsOpen = animator && animator->GetBool("ShowSettings");
   if (Input::GetKeyDown(KeyCode::Escape)) {
-    if (auto* pop = popup.get(); pop && pop->activeSelf())
+    if (auto* editor = layoutEditor.get(); editor && editor->isOpen())
+      editor->Close();
+    else if (auto* pop = popup.get(); pop && pop->activeSelf())
       pop->SetActive(false);
     else if (settingsOpen)
       m->ShowSettings(false);
-  } else if (Input::GetKeyDown(KeyCode::Return) && !settingsOpen) {
+  } else if (Input::GetKeyDown(KeyCode::Return) && !settingsOpen && !(layoutEditor.get() && layoutEditor->isOpen())) {
     m->Play();
   }
 }

@@ -1,9 +1,11 @@
 #pragma once
-// Keyboard use of the main menu on desktop: Escape closes the data-clearing
-// pop-up, else the settings panel; Return plays when the settings panel is
+// Keyboard use of the main menu on desktop: Escape closes the touch layout
+// editor (stored as Done stores it), else the data-clearing pop-up, else the
+// settings panel; Return plays when the settings panel is
 // closed. Goes through MenuUI, so the same refusals apply while loading.
 //
-// Hooks: OnFrame. Expects `menu` and optionally `popup` set by the scene.
+// Hooks: OnFrame. Expects `menu` and optionally `popup` and `layoutEditor`
+// set by the scene.
 #include "platform/core/Component.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
@@ -11,7 +13,8 @@
 
 namespace game::ui {
 class MenuUI;
-}
+class TouchLayoutEditor;
+}  // namespace game::ui
 
 namespace content::menu {
 
@@ -21,6 +24,7 @@ class MenuKeys : public platform::core::Component {
 
   platform::core::Ref<game::ui::MenuUI> menu;
   platform::core::Ref<platform::core::GameObject> popup;
+  platform::core::Ref<game::ui::TouchLayoutEditor> layoutEditor;
 
   void OnFrame() override;
 };

@@ -24,7 +24,8 @@ void BuildSettingsTabs(platform::core::Transform& panel, const std::vector<Setti
 
 // The controls page: invert look, tilt or on-screen steering,
 // auto-accelerate, the tilt's sensitivity and neutral zone sliders and the
-// calibrate button, wired to a `game::ui::ControlSettings` on the page.
+// calibrate button, wired to a `game::ui::ControlSettings` on the page, and
+// the button "TouchLayoutButton" that opens the touch layout editor.
 void BuildControlsPage(platform::core::Transform& page);
 
 // The sound page: master, effects and music sliders (0-100 %) and the mute

@@ -10,5 +10,6 @@ list(APPEND CONTENT_SOURCES
   menu/QualityLevels.cpp
   menu/SettingsPages.cpp
   menu/Toast.cpp
+  menu/TouchLayoutPanel.cpp
 )
 list(APPEND CONTENT_LIBS game_ads platform_animation platform_input platform_render)

@@ -76,8 +76,8 @@ platform::ui::Icon IconOf(game::player::WeaponType type) {
   }
 }
 
-// The weapon canvas: the selected weapon's icon above the display's
-// weapon switch and bullet counter (one
+// The weapon canvas: the selected weapon's icon beside the display's
+// weapon switch and bullet counter, on the side towards the middle (one
 // per slot, only the selected one shown) and the crosshair in the middle of
 // the view. Nothing on it takes pointer presses.
 void BuildWeaponIcons(game::player::Shooter& shooter) {
@@ -90,7 +90,7 @@ void BuildWeaponIcons(game::player::Shooter& shooter) {
   for (size_t i = 0; i < shooter.Guns.size(); ++i) {
     game::player::Weapon* w = shooter.Guns[i].get();
     if (!w) continue;
-    auto& icon = ui::Panel("WeaponIcon" + std::to_string(i), &canvas.transform(), ui::kBottomRight, {-330, 585},
+    auto& icon = ui::Panel("WeaponIcon" + std::to_string(i), &canvas.transform(), ui::kBottomRight, {-607, 470},
                            {110, 110}, {1, 1, 1, 0.95f});
     icon.sprite = platform::ui::IconFactory::Get(IconOf(w->type));
     icon.raycastTarget = false;

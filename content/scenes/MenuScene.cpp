@@ -9,12 +9,15 @@
 #include "content/menu/MenuKeys.h"
 #include "content/menu/MenuPanelFader.h"
 #include "content/menu/MenuPanels.h"
+#include "content/menu/TouchLayoutPanel.h"
 #include "content/scenes/Scenes.h"
 #include "content/ui/UiKit.h"
 #include "game/ui/MenuUI.h"
+#include "game/ui/TouchLayoutEditor.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 
 namespace content {
@@ -66,8 +69,16 @@ void BuildMenuScene() {
   fader.main = RefTo(&menu::BuildMainPanel(&canvas.transform(), menuUi));
   fader.settings = RefTo(&menu::BuildSettingsPanel(&canvas.transform(), menuUi));
 
+  auto& editor = menu::BuildTouchLayoutEditor(menu);
+  if (auto* open = canvas.transform().Find("SettingsScreen/SettingsPanel/ControlsPage/TouchLayoutButton"))
+    if (auto* button = open->gameObject().GetComponent<platform::ui::Button>())
+      button->onClick.AddListener([target = RefTo(&editor)] {
+        if (auto* e = target.get()) e->Open();
+      });
+
   auto& keys = menu.AddComponent<menu::MenuKeys>();
   keys.menu = RefTo(&menuUi);
+  keys.layoutEditor = RefTo(&editor);
   if (auto* popup = canvas.transform().Find("SettingsScreen/ClearDataPopup")) keys.popup = RefTo(&popup->gameObject());
 }
 

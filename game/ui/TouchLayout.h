@@ -1,6 +1,6 @@
 #pragma once
 // The player's touch layout, kept in the preferences store: the HUD scale
-// (0.75-1.5 of the designed size, the whole display and its on-screen
+// (0.75-1.3 of the designed size, the whole display and its on-screen
 // controls at once), the left-handed mirror (joystick right, fire left, the
 // driving pedals and steering mirrored) and where the player put each
 // on-screen control of the on-foot and the driving set, and at what size.
@@ -48,7 +48,10 @@ struct TouchPlacement {
 };
 
 struct TouchLayout {
-  static constexpr float kMinHudScale = 0.75f, kMaxHudScale = 1.5f;
+  // Up to 130 %: the display's right edge (the fire, aim and weapon switch
+  // stack under the status panel and the menu buttons) fills 808 of the
+  // 1080 reference units; beyond 1080 / 808 they would meet.
+  static constexpr float kMinHudScale = 0.75f, kMaxHudScale = 1.3f;
   static constexpr float kMinControlScale = 0.5f, kMaxControlScale = 2.0f;
   static const std::string HudScaleKey;    // "HUDS"
   static const std::string LeftHandedKey;  // "LEFTY"

@@ -120,9 +120,10 @@ void TouchLayoutView::PlaceFollowers() {
     platform::ui::Canvas* leaderCanvas = leader->canvas();
     platform::ui::Canvas* followerCanvas = follower->canvas();
     if (!leaderCanvas || !followerCanvas) continue;
-    const auto corners = leader->GetScreenCorners();  // bottom left, top left, top right, bottom right
-    const Vec2 topCentre = (corners[1] + corners[2]) * 0.5f;
-    const Vec2 screenPoint = topCentre - Vec2(0.0f, f.gapAbove * leaderCanvas->scaleFactor());
+    const platform::ui::Rect r = leader->screenRect();
+    const bool towardsLeft = r.center().x > leaderCanvas->screenSize().x * 0.5f;
+    const float gap = f.gap * leaderCanvas->scaleFactor();
+    const Vec2 screenPoint(towardsLeft ? r.xMin() - gap : r.xMax() + gap, r.center().y);
     follower->SetCanvasPosition(followerCanvas->ScreenToCanvas(screenPoint));
   }
 }

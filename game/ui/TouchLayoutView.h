@@ -3,8 +3,8 @@
 // says: the HUD scale on the display's canvases (the whole display grows or
 // shrinks at once and keeps its corners), the left-handed mirror, and each
 // control the player moved at its stored place and size, kept on the
-// screen. Followers (the weapon icon above the weapon switch) keep their
-// distance to the control they belong to. A window size change lays
+// screen. Followers (the weapon icon beside the weapon switch) sit beside the
+// control they belong to, on the side facing the middle of the screen. A window size change lays
 // everything out again, so placements stay the same share of the screen.
 //
 // Hooks: OnFirstFrame (reads the stored layout), OnFrame (a changed screen
@@ -35,7 +35,7 @@ class TouchLayoutView : public platform::core::Component {
   struct Follower {
     platform::core::Ref<platform::ui::RectTransform> follower;
     platform::core::Ref<platform::ui::RectTransform> leader;
-    float gapAbove = 0.0f;  // from the leader's top edge to the follower's centre, leader's canvas units
+    float gap = 0.0f;  // from the leader's side edge to the follower's centre, leader's canvas units
   };
 
   platform::core::Ref<platform::core::GameObject> footSet;

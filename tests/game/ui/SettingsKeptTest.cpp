@@ -1,6 +1,7 @@
 // The settings a player picks are on the device at once: a process that is
 // killed right after a change (no clean shutdown, the settings panel still
-// open) starts again with the change applied. The dying run is a child
+// open, a finger just lifted in the touch layout editor) starts again with
+// the change applied. The dying run is a child
 // process that ends with _exit, so nothing is flushed on the way out.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -12,6 +13,7 @@
 #include "content/Content.h"
 #include "game/ui/MenuUI.h"
 #include "game/ui/MyPlayerPrefs.h"
+#include "game/ui/TouchLayout.h"
 #include "game/vehicles/DrivingSettings.h"
 #include "game/world/ProgressManager.h"
 #include "game/world/SceneIndices.h"
@@ -21,13 +23,15 @@
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 #include "platform/host/DesktopHost.h"
+#include "platform/host/Host.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
-#include "platform/host/Host.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UiSystem.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -92,6 +96,21 @@ TEST(SettingsKept, AChangeMadeJustBeforeTheProcessDiesIsThereAtTheNextStart) {
         run.engine->StepFrames(1);
         run.Press("CalibrateButton");
         run.engine->StepFrames(2);
+        // The touch layout: HUD scale, hand, and the fire button dragged
+        // towards the middle.
+        run.Press("TouchLayoutButton");
+        if (auto* s = run.Widget<ui::Slider>("HudScaleSlider")) s->SetValue(1.25f);
+        if (auto* t = run.Widget<ui::Toggle>("LeftHandedToggle")) t->SetIsOn(true);
+        if (auto* fire = run.Widget<ui::RectTransform>("FireButton")) {
+          auto& fingers = run.engine->System<ui::UiSystem>();
+          const Vec2 from = fire->screenRect().center();
+          fingers.PointerDown(0, from);
+          run.engine->StepFrames(1);
+          fingers.PointerMove(0, from + Vec2(300.0f, 0.0f));
+          run.engine->StepFrames(1);
+          fingers.PointerUp(0, from + Vec2(300.0f, 0.0f));
+          run.engine->StepFrames(1);
+        }
         code = Quality::level() == 8 ? 0 : 2;
       }
       _exit(code);  // no destructors, no flush
@@ -117,6 +136,10 @@ TEST(SettingsKept, AChangeMadeJustBeforeTheProcessDiesIsThereAtTheNextStart) {
   EXPECT_TRUE(driving.autoAccelerate);
   EXPECT_NEAR(driving.rest.x, 0.3f, 1e-6f) << "the calibrated rest angle";
   EXPECT_NEAR(driving.rest.y, -0.2f, 1e-6f);
+  const auto touch = game::ui::TouchLayout::Stored();
+  EXPECT_FLOAT_EQ(touch.hudScale, 1.25f);
+  EXPECT_TRUE(touch.leftHanded);
+  EXPECT_EQ(touch.placed.count("FootFire"), 1u) << "the dragged fire button";
   ASSERT_NE(ProgressManager::Instance(), nullptr);
   EXPECT_TRUE(ProgressManager::Instance()->ShowFps) << "the stored counter choice reaches the city";
   EXPECT_TRUE(ProgressManager::Instance()->shadowStatus);

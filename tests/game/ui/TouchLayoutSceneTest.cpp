@@ -4,7 +4,7 @@
 // them), moved controls sit at their share of the screen through window size
 // changes, a control stored off the screen keeps its designed place, the HUD
 // scale grows the display and the weapon canvas together, and the weapon
-// icon stays above the weapon switch.
+// icon stays beside the weapon switch.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -155,10 +155,10 @@ TEST_F(TouchLayoutScene, AControlStoredFarOffTheScreenKeepsItsDesignedPlace) {
   EXPECT_TRUE(log.Contains("\"HUDS\""));
 }
 
-TEST_F(TouchLayoutScene, TheHudScaleGrowsTheDisplayAndTheWeaponIconStaysAboveTheSwitch) {
+TEST_F(TouchLayoutScene, TheHudScaleGrowsTheDisplayAndTheWeaponIconStaysBesideTheSwitch) {
   TouchLayout layout;
   layout.hudScale = TouchLayout::kMaxHudScale;
-  layout.placed["FootWeapons"] = {{0.5f, 0.8f}, 1.0f};
+  layout.placed["FootWeapons"] = {{0.6f, 0.8f}, 1.0f};
   Enter(layout);
   ASSERT_NE(view, nullptr);
   const float pixelsPerUnit = kHeight / 1080.0f * TouchLayout::kMaxHudScale;
@@ -173,9 +173,15 @@ TEST_F(TouchLayoutScene, TheHudScaleGrowsTheDisplayAndTheWeaponIconStaysAboveThe
   ASSERT_NE(icon, nullptr);
   const ui::Rect iconRect = icon->GetComponent<ui::RectTransform>()->screenRect();
   const ui::Rect switchRect = Rect("FootWeapons")->screenRect();
-  EXPECT_NEAR(iconRect.center().x, switchRect.center().x, 1.0f);
-  EXPECT_LT(iconRect.center().y, switchRect.yMin()) << "above it (screen y grows downwards)";
-  EXPECT_NEAR(switchRect.yMin() - iconRect.center().y, 67.0f * pixelsPerUnit, 1.0f);
+  EXPECT_NEAR(iconRect.center().y, switchRect.center().y, 1.0f);
+  EXPECT_NEAR(switchRect.xMin() - iconRect.center().x, 67.0f * pixelsPerUnit, 1.0f) << "on its left";
+  // Moved to the left half, the icon goes to the switch's right.
+  TouchLayout left = view->layout();
+  left.placed["FootWeapons"] = {{0.2f, 0.8f}, 1.0f};
+  view->Apply(left);
+  const ui::Rect movedIcon = icon->GetComponent<ui::RectTransform>()->screenRect();
+  const ui::Rect movedSwitch = Rect("FootWeapons")->screenRect();
+  EXPECT_NEAR(movedIcon.center().x - movedSwitch.xMax(), 67.0f * pixelsPerUnit, 1.0f) << "on its right";
 }
 
 }  // namespace
