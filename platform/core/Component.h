@@ -95,6 +95,8 @@ class Component {
  private:
   friend class GameObject;
   friend class Engine;
+  friend class ObjectRegistry;
+  friend class FrameHooks;
 
   GameObject* owner_ = nullptr;
   const ComponentType* type_ = nullptr;

@@ -1,6 +1,5 @@
-// Engine: construction, objects, lookups, resources. The frame loop is in
-// EngineFrame.cpp, scheduled calls and routines in EngineScheduler.cpp,
-// scene loading in EngineScenes.cpp.
+// Engine: construction, the frame, and the entry points, each handed to the
+// part that does the job (see Engine.h).
 #include "platform/core/Engine.h"
 
 #include <algorithm>
@@ -48,17 +47,10 @@ Engine::~Engine() {
   Engine* outer = current_;
   current_ = this;
   // Tear the scene down with its hooks, children before nobody: roots in reverse creation order.
-  std::vector<GameObject*> roots;
-  for (auto& o : objects_)
-    if (!o->destroyed_ && !o->transform_.parent()) roots.push_back(o.get());
-  for (auto it = roots.rbegin(); it != roots.rend(); ++it) DestroyNow(**it);
-  CompactAfterDestruction();
-  for (auto& r : routines_)
-    if (r->handle) r->handle.destroy();
-  routines_.clear();
-  objects_.clear();
-  systemOrder_.clear();
-  systems_.clear();
+  objects_.DestroyAll();
+  routines_.DestroyAll();
+  objects_.Clear();
+  systems_.Clear();
   if (prefs_) prefs_->Flush();
   prefs_.reset();
   current_ = (outer == this) ? previous_ : outer;
@@ -85,113 +77,79 @@ void Engine::FlushPrefs() {
   prefs().Flush();
 }
 
-void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> sys) {
-  EngineSystem* raw = sys.get();
-  systems_.emplace(type, std::move(sys));
-  systemOrder_.push_back(raw);
-  std::stable_sort(systemOrder_.begin(), systemOrder_.end(),
-                   [](EngineSystem* a, EngineSystem* b) { return a->priority() < b->priority(); });
+// ---------------------------------------------------------------- the frame
+
+void Engine::Step(float unscaledDeltaTime) {
+  CurrentScope scope(*this);
+  inFrame_ = true;
+
+  float dt = std::max(unscaledDeltaTime, 0.0f);
+  time_.unscaledDeltaTime = dt;
+  time_.unscaledTime += dt;
+  time_.deltaTime = std::min(dt, time_.maximumDeltaTime) * time_.timeScale;
+  time_.time += time_.deltaTime;
+  ++time_.frameCount;
+
+  messages_.RunPosted();
+  systems_.ForEach([&](EngineSystem& s) { s.BeginFrame(dt); });
+  hooks_.RunFirstFrameSteps();
+  RunPhysicsSteps();
+  hooks_.RunFrame();
+  systems_.ForEach([&](EngineSystem& s) { s.AfterFrameSteps(time_.deltaTime); });
+  calls_.RunDue();
+  routines_.RunReady();
+  hooks_.RunAfterFrame();
+  systems_.ForEach([](EngineSystem& s) { s.UpdateVisibility(); });
+  systems_.ForEach([](EngineSystem& s) { s.Draw(); });
+  destruction_.Run();
+  if (options_.checkPoses) CheckPoses();
+  systems_.ForEach([](EngineSystem& s) { s.EndFrame(); });
+
+  inFrame_ = false;
+  scenes_.RunPending();
 }
 
-void Engine::ForEachSystem(const std::function<void(EngineSystem&)>& fn) {
-  auto order = systemOrder_;  // a system may create another while running
-  for (EngineSystem* s : order) fn(*s);
+void Engine::StepFrames(int frames, float unscaledDeltaTime) {
+  for (int i = 0; i < frames; ++i) Step(unscaledDeltaTime);
+}
+
+void Engine::StepSeconds(double seconds, float unscaledDeltaTime) {
+  if (unscaledDeltaTime <= 0.0f) return;
+  double end = time_.unscaledTime + seconds - 1e-9;
+  while (time_.unscaledTime < end) Step(unscaledDeltaTime);
+}
+
+void Engine::RunPhysicsSteps() {
+  time_.accumulator += time_.deltaTime;
+  int steps = 0;
+  while (time_.accumulator + 1e-9 >= time_.fixedDeltaTime) {
+    if (steps == time_.maxPhysicsStepsPerFrame) {
+      time_.accumulator = 0;  // too far behind: drop the rest rather than spiral
+      break;
+    }
+    float fixed = time_.fixedDeltaTime;
+    time_.inPhysicsStep = true;
+    hooks_.RunPhysicsStep();
+    systems_.ForEach([&](EngineSystem& s) { s.PhysicsStep(fixed); });
+    time_.inPhysicsStep = false;
+    time_.accumulator -= fixed;
+    time_.fixedTime += fixed;
+    ++steps;
+  }
 }
 
 // ---------------------------------------------------------------- objects
 
 GameObject& Engine::CreateObject(std::string name, Transform* parent) {
-  auto obj = std::shared_ptr<GameObject>(new GameObject(*this, std::move(name)));
-  obj->sequence_ = nextSequence_++;
-  obj->sceneIndex_ = loadingScene_ >= 0 ? loadingScene_ : activeScene_;
-  objects_.push_back(obj);
-  if (parent) {
-    obj->sceneIndex_ = parent->gameObject().sceneIndex_;
-    obj->transform_.SetParent(parent, false);
-  }
-  if (constructionDepth_ > 0)
-    pendingCreation_.push_back(obj.get());
-  else
-    obj->live_ = true;
-  return *obj;
+  return objects_.Create(*this, std::move(name), parent, scenes_.sceneForNewObjects());
 }
 
 void Engine::BeginConstruction() {
-  ++constructionDepth_;
+  objects_.BeginConstruction();
 }
 
 void Engine::EndConstruction() {
-  if (constructionDepth_ == 0 || --constructionDepth_ > 0) return;
-  while (!pendingCreation_.empty()) {
-    std::vector<GameObject*> batch;
-    batch.swap(pendingCreation_);
-    CreateHooks(batch);
-  }
-}
-
-void Engine::CreateHooks(const std::vector<GameObject*>& batch) {
-  for (GameObject* o : batch) o->live_ = true;
-  for (GameObject* o : batch)
-    if (!o->destroyed_ && o->activeInHierarchy_) AwakenObject(*o);
-}
-
-void Engine::OnComponentAttached(Component& c) {
-  c.sequence_ = nextSequence_++;
-  GameObject& o = c.gameObject();
-  if (o.live_ && o.activeInHierarchy_ && !o.destroyed_) AwakenObject(o);
-}
-
-void Engine::AwakenObject(GameObject& o) {
-  auto comps = o.components_;  // OnCreate may add components
-  for (auto& c : comps) {
-    if (c->created_ || c->destroyed_) continue;
-    c->created_ = true;
-    uint32_t hooks = c->type_->hooks;
-    if (hooks & kHookFrame) frameHooks_.Add(c.get());
-    if (hooks & kHookPhysicsStep) physicsHooks_.Add(c.get());
-    if (hooks & kHookAfterFrame) afterFrameHooks_.Add(c.get());
-    c->OnCreate();
-    if (c->enabled_ && !c->destroyed_ && o.activeInHierarchy_) EnableComponent(*c);
-  }
-}
-
-void Engine::EnableComponent(Component& c) {
-  if (c.enabledCalled_) return;
-  c.enabledCalled_ = true;
-  if (!c.started_ && !c.queuedForStart_) {
-    c.queuedForStart_ = true;
-    startQueue_.push_back(c.MakeRef<Component>());
-  }
-  c.OnEnable();
-}
-
-void Engine::DisableComponent(Component& c) {
-  if (!c.enabledCalled_) return;
-  c.enabledCalled_ = false;
-  c.OnDisable();
-}
-
-void Engine::OnActiveChanged(GameObject& o) {
-  if (o.activeInHierarchy_) {
-    AwakenObject(o);  // components never created yet
-    auto comps = o.components_;
-    for (auto& c : comps)
-      if (c->created_ && c->enabled_ && !c->destroyed_ && o.activeInHierarchy_) EnableComponent(*c);
-  } else {
-    auto comps = o.components_;
-    for (auto& c : comps)
-      if (c->created_) DisableComponent(*c);
-    StopRoutinesOf(o);
-  }
-}
-
-void Engine::OnComponentEnabledChanged(Component& c) {
-  GameObject& o = c.gameObject();
-  if (!o.live_ || !c.created_ || c.destroyed_) return;
-  if (c.enabled_ && o.activeInHierarchy_)
-    EnableComponent(c);
-  else
-    DisableComponent(c);
+  objects_.EndConstruction();
 }
 
 GameObject* Engine::Instantiate(const Template& t, const Vec3& position, const Quat& rotation, Transform* parent) {
@@ -229,195 +187,135 @@ GameObject* Engine::Instantiate(const GameObject& original, const Vec3& position
 }
 
 void Engine::Destroy(GameObject& object, float delay) {
-  if (object.destroyed_) return;
-  if (delay > 0.0f) {
-    delayedDestroys_.push_back({time_.time + delay, object.sequence_, object.weak_from_this()});
-    return;
-  }
-  if (object.destroyPending_) return;
-  object.destroyPending_ = true;
-  if (inFrame_)
-    destroyQueue_.push_back(&object);
-  else {
-    DestroyNow(object);
-    CompactAfterDestruction();
-  }
+  destruction_.Destroy(object, delay, inFrame_);
 }
 
 void Engine::Destroy(Component& component) {
-  if (component.destroyed_) return;
-  if (inFrame_) {
-    componentDestroyQueue_.push_back(component.MakeRef<Component>());
-  } else {
-    DestroyComponentNow(component);
-    CompactAfterDestruction();
-  }
+  destruction_.Destroy(component, inFrame_);
 }
 
 void Engine::DestroyImmediate(GameObject& object) {
   if (object.destroyed_) return;
-  DestroyNow(object);
-  CompactAfterDestruction();
+  objects_.DestroyNow(object);
+  objects_.CompactAfterDestruction();
 }
 
 void Engine::KeepAcrossLoads(GameObject& object) {
-  std::vector<Transform*> stack{&object.transform_.root()};
-  while (!stack.empty()) {
-    Transform* t = stack.back();
-    stack.pop_back();
-    t->gameObject().sceneIndex_ = -1;
-    for (Transform* c : t->children()) stack.push_back(c);
-  }
-}
-
-void Engine::DestroyNow(GameObject& root) {
-  // Parents before children, as the hierarchy is walked.
-  std::vector<GameObject*> all;
-  std::vector<Transform*> stack{&root.transform_};
-  while (!stack.empty()) {
-    Transform* t = stack.back();
-    stack.pop_back();
-    if (t->gameObject().destroyed_) continue;
-    all.push_back(&t->gameObject());
-    const auto& kids = t->children();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
-  }
-  for (GameObject* o : all) {
-    o->destroyPending_ = true;
-    auto comps = o->components_;
-    for (auto& c : comps)
-      if (c->created_ && !c->destroyed_) DisableComponent(*c);
-  }
-  for (GameObject* o : all) {
-    auto comps = o->components_;
-    for (auto& c : comps)
-      if (c->created_ && !c->destroyed_) c->OnDestroyed();
-  }
-  for (GameObject* o : all) {
-    for (auto& c : o->components_) {
-      c->destroyed_ = true;
-      ForgetComponent(*c);
-    }
-    o->destroyed_ = true;
-  }
-  root.transform_.DetachFromParent();
-  objectsDirty_ = true;
-}
-
-void Engine::DestroyComponentNow(Component& c) {
-  if (c.destroyed_) return;
-  if (c.created_) {
-    DisableComponent(c);
-    c.OnDestroyed();
-  }
-  c.destroyed_ = true;
-  ForgetComponent(c);
-  objectsDirty_ = true;
-}
-
-void Engine::ForgetComponent(Component& c) {
-  CancelCalls(c);
-  StopRoutines(c);
-  callsByComponent_.erase(&c);
-}
-
-void Engine::CompactAfterDestruction() {
-  if (!objectsDirty_) return;
-  objectsDirty_ = false;
-  frameHooks_.Compact();
-  physicsHooks_.Compact();
-  afterFrameHooks_.Compact();
-  for (auto& o : objects_) {
-    if (o->destroyed_) continue;
-    auto& cs = o->components_;
-    cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return c->destroyed_; }), cs.end());
-  }
-  // Destroyed objects are released here; their components go with them.
-  std::vector<std::shared_ptr<GameObject>> dead;
-  auto keep = std::stable_partition(objects_.begin(), objects_.end(), [](auto& o) { return !o->destroyed_; });
-  dead.assign(std::make_move_iterator(keep), std::make_move_iterator(objects_.end()));
-  objects_.erase(keep, objects_.end());
-  std::erase_if(pendingCreation_, [](GameObject* o) { return o->destroyed_; });
-  dead.clear();
+  objects_.KeepAcrossLoads(object);
 }
 
 GameObject* Engine::Find(std::string_view name) const {
-  for (auto& o : objects_)
-    if (!o->destroyed_ && o->activeInHierarchy_ && o->name_ == name) return o.get();
-  return nullptr;
+  return objects_.Find(name);
 }
 
 GameObject* Engine::FindWithTag(std::string_view tag) const {
-  for (auto& o : objects_)
-    if (!o->destroyed_ && o->activeInHierarchy_ && o->tag_ == tag) return o.get();
-  return nullptr;
+  return objects_.FindWithTag(tag);
 }
 
 std::vector<GameObject*> Engine::FindObjectsWithTag(std::string_view tag) const {
-  std::vector<GameObject*> out;
-  for (auto& o : objects_)
-    if (!o->destroyed_ && o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
-  return out;
+  return objects_.FindObjectsWithTag(tag);
 }
 
+void Engine::OnComponentAttached(Component& c) {
+  objects_.OnComponentAttached(c);
+}
+
+void Engine::OnActiveChanged(GameObject& object) {
+  objects_.OnActiveChanged(object);
+}
+
+void Engine::OnComponentEnabledChanged(Component& c) {
+  objects_.OnComponentEnabledChanged(c);
+}
+
+// ---------------------------------------------------------------- messages, calls, routines
+
 bool Engine::SendMessage(std::string_view objectName, std::string_view method, const std::string& arg) {
-  GameObject* target = Find(objectName);
-  if (!target) {
-    Log::Line("SendMessage: no active object named " + std::string(objectName));
-    return false;
-  }
-  bool called = false;
-  auto comps = target->components_;
-  for (auto& c : comps) {
-    if (c->destroyed_ || !c->HasMethod(method)) continue;
-    c->CallMethod(method, MethodArg(arg));
-    called = true;
-  }
-  if (!called) Log::Line("SendMessage: " + std::string(objectName) + " has no method " + std::string(method));
-  return called;
+  return Messages::Send(objects_, objectName, method, arg);
 }
 
 void Engine::Post(std::function<void()> work) {
-  std::lock_guard lock(postMutex_);
-  posted_.push_back(std::move(work));
+  messages_.Post(std::move(work));
 }
 
-void Engine::RunPosted() {
-  std::vector<std::function<void()>> work;
-  {
-    std::lock_guard lock(postMutex_);
-    work.swap(posted_);
-  }
-  for (auto& w : work) w();
+void Engine::ScheduleCall(Component& c, std::string_view method, double delay, double period) {
+  calls_.Schedule(c, method, delay, period);
 }
 
-// ---------------------------------------------------------------- resources
+bool Engine::IsScheduled(const Component& c, std::string_view method) const {
+  return calls_.IsScheduled(c, method);
+}
+
+bool Engine::IsScheduled(const Component& c) const {
+  return calls_.IsScheduled(c);
+}
+
+void Engine::CancelCalls(const Component& c, std::string_view method) {
+  calls_.Cancel(c, method);
+}
+
+void Engine::CancelCalls(const Component& c) {
+  calls_.Cancel(c);
+}
+
+RoutineId Engine::StartRoutine(Component& c, Routine routine) {
+  return routines_.Start(c, std::move(routine));
+}
+
+void Engine::StopRoutine(const Component& c, RoutineId id) {
+  routines_.Stop(c, id);
+}
+
+void Engine::StopRoutines(const Component& c) {
+  routines_.StopAll(c);
+}
+
+// ---------------------------------------------------------------- resources and scenes
 
 const Template& Engine::AddTemplate(std::string name, Template::Builder builder) {
-  auto it = templates_.find(name);
-  if (it != templates_.end()) {
-    *it->second = Template(name, std::move(builder));  // same address: fields that hold it stay valid
-    return *it->second;
-  }
-  auto t = std::make_unique<Template>(name, std::move(builder));
-  auto& ref = *t;
-  templates_.emplace(std::move(name), std::move(t));
-  return ref;
+  return resources_.AddTemplate(std::move(name), std::move(builder));
 }
 
 const Template* Engine::FindTemplate(std::string_view name) const {
-  auto it = templates_.find(name);
-  return it == templates_.end() ? nullptr : it->second.get();
+  return resources_.FindTemplate(name);
 }
 
 void Engine::AddText(std::string name, std::string text) {
-  texts_[std::move(name)] = std::move(text);
+  resources_.AddText(std::move(name), std::move(text));
 }
 
 std::optional<std::string> Engine::LoadText(std::string_view name) const {
-  auto it = texts_.find(name);
-  if (it == texts_.end()) return std::nullopt;
-  return it->second;
+  return resources_.LoadText(name);
+}
+
+void Engine::RegisterScene(int buildIndex, std::string name, std::function<void()> builder) {
+  scenes_.Register(buildIndex, std::move(name), std::move(builder));
+}
+
+bool Engine::HasScene(int buildIndex) const {
+  return scenes_.Has(buildIndex);
+}
+
+int Engine::SceneIndexByName(std::string_view name) const {
+  return scenes_.IndexByName(name);
+}
+
+void Engine::LoadScene(int buildIndex) {
+  CurrentScope scope(*this);
+  scenes_.Load(buildIndex, inFrame_);
+}
+
+void Engine::LoadScene(std::string_view name) {
+  CurrentScope scope(*this);
+  scenes_.Load(name, inFrame_);
+}
+
+std::shared_ptr<AsyncLoad> Engine::LoadSceneAsync(int buildIndex) {
+  return scenes_.LoadAsync(buildIndex);
+}
+
+const std::string& Engine::activeSceneName() const {
+  return scenes_.activeName();
 }
 
 // ---------------------------------------------------------------- free functions

@@ -1,25 +1,41 @@
 #pragma once
-// The engine: owns the objects of the loaded scenes, the clock, the
-// generator, device values, resources, the scene registry, the scheduler and
-// the systems, and runs one frame per Step(). Exactly one engine is current
-// at a time (tests make their own; the app makes one).
+// The engine: the entry points game code uses, and the frame. It owns the
+// clock, the generator, device values and the store, and one part for each
+// job, each in its own file pair:
+//   SystemList        the systems, in priority order
+//   ObjectRegistry    the objects and their lifecycle hooks
+//   FrameHooks        the per-frame hooks and the first-frame steps
+//   DestructionQueue  destruction deferred to the end of the frame or delayed
+//   CallScheduler     calls of methods by name at a game time
+//   RoutineRunner     step routines
+//   Messages          calls by object name, work posted from other threads
+//   ResourceStore     templates and text resources
+//   SceneLoader       scenes by build index and their loading
+// Step() (Engine.cpp) runs one frame in the order README.md writes down;
+// PoseCheck.cpp holds the optional check of every pose after it. Exactly one engine
+// is current at a time (tests make their own; the app makes one).
+#include "platform/core/CallScheduler.h"
+#include "platform/core/DestructionQueue.h"
 #include "platform/core/Device.h"
 #include "platform/core/EngineSystem.h"
+#include "platform/core/FrameHooks.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Messages.h"
+#include "platform/core/ObjectRegistry.h"
 #include "platform/core/Random.h"
+#include "platform/core/ResourceStore.h"
 #include "platform/core/Routine.h"
+#include "platform/core/RoutineRunner.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/SystemList.h"
 #include "platform/core/Template.h"
 #include "platform/core/Time.h"
 
 #include <functional>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <queue>
 #include <string>
 #include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 namespace platform::core {
@@ -40,19 +56,6 @@ struct EngineOptions {
 #else
   bool checkPoses = true;
 #endif
-};
-
-// An asynchronous scene load; done at the end of the frame after the request.
-class AsyncLoad {
- public:
-  bool isDone() const { return done_; }
-  float progress() const { return done_ ? 1.0f : 0.0f; }
-  bool failed() const { return failed_; }
-
- private:
-  friend class Engine;
-  bool done_ = false;
-  bool failed_ = false;
 };
 
 class Engine {
@@ -90,17 +93,15 @@ class Engine {
   // ---- systems ----
   template <class T>
   T& System() {
-    auto it = systems_.find(std::type_index(typeid(T)));
-    if (it != systems_.end()) return static_cast<T&>(*it->second);
+    if (EngineSystem* found = systems_.Find(std::type_index(typeid(T)))) return static_cast<T&>(*found);
     auto sys = std::make_unique<T>(*this);
     T& ref = *sys;
-    AddSystem(std::type_index(typeid(T)), std::move(sys));
+    systems_.Add(std::type_index(typeid(T)), std::move(sys));
     return ref;
   }
   template <class T>
   T* FindSystem() const {
-    auto it = systems_.find(std::type_index(typeid(T)));
-    return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+    return static_cast<T*>(systems_.Find(std::type_index(typeid(T))));
   }
 
   // ---- objects ----
@@ -125,7 +126,7 @@ class Engine {
   std::vector<GameObject*> FindObjectsWithTag(std::string_view tag) const;
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
-    for (auto& o : objects_) {
+    for (auto& o : objects_.objects()) {
       if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy_)) continue;
       if (auto* c = o->GetComponent<T>()) return c;
     }
@@ -134,13 +135,13 @@ class Engine {
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (auto& o : objects_) {
+    for (auto& o : objects_.objects()) {
       if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy_)) continue;
       for (auto* c : o->GetComponents<T>()) out.push_back(c);
     }
     return out;
   }
-  const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
+  const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_.objects(); }
 
   // Calls `method` with `arg` on every component of the active object named
   // `objectName` that has it; false when no such object or method.
@@ -164,10 +165,10 @@ class Engine {
   void LoadScene(int buildIndex);
   void LoadScene(std::string_view name);
   std::shared_ptr<AsyncLoad> LoadSceneAsync(int buildIndex);
-  int activeSceneIndex() const { return activeScene_; }
+  int activeSceneIndex() const { return scenes_.activeIndex(); }
   const std::string& activeSceneName() const;
   // Number of scene loads completed (tests wait on it).
-  int sceneLoadCount() const { return sceneLoadCount_; }
+  int sceneLoadCount() const { return scenes_.loadCount(); }
 
   // ---- used by Component and GameObject ----
   void ScheduleCall(Component& c, std::string_view method, double delay, double period);
@@ -183,69 +184,19 @@ class Engine {
   void OnComponentEnabledChanged(Component& c);
 
  private:
-  struct HookEntry {
-    Component* component;
-    int order;
-    uint64_t sequence;
-  };
-  struct HookList {
-    std::vector<HookEntry> entries;
-    bool unsorted = false;
-    size_t dead = 0;
-    void Add(Component* c);
-    void Compact();  // drops destroyed components
-    void Prepare();
-  };
-  struct ScheduledCall {
-    Component* component;  // valid while the entry exists (removed on destroy)
-    std::string method;
-    double due;
-    double period;  // <= 0: once
-  };
-  struct RoutineEntry {
-    RoutineId id;
-    Component* component;
-    Routine::Handle handle;
-    bool running = false;
-    bool stopped = false;
-  };
-  struct PendingLoad {
-    int buildIndex;
-    std::shared_ptr<AsyncLoad> op;
-    int64_t readyFrame;
-  };
-  struct SceneEntry {
-    std::string name;
-    std::function<void()> builder;
-  };
-  struct DelayedDestroy {
-    double due;
-    uint64_t sequence;
-    std::weak_ptr<GameObject> object;
+  // Makes this engine current for a scope (a frame, a load outside a frame).
+  class CurrentScope {
+   public:
+    explicit CurrentScope(Engine& engine) : outer_(current_) { current_ = &engine; }
+    ~CurrentScope() { current_ = outer_; }
+    CurrentScope(const CurrentScope&) = delete;
+    CurrentScope& operator=(const CurrentScope&) = delete;
+
+   private:
+    Engine* outer_;
   };
 
-  void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> sys);
-  void RunPosted();
-  void RunFirstFrameSteps();
   void RunPhysicsSteps();
-  void RunHook(HookList& list, void (Component::*hook)());
-  void RunScheduledCalls();
-  void RunRoutines();
-  void ResumeRoutine(RoutineEntry& r);
-  bool RoutineReady(const RoutineEntry& r) const;
-  void RunDestruction();
-  void RunPendingLoads();
-  void PerformLoad(int buildIndex);
-  void CreateHooks(const std::vector<GameObject*>& batch);
-  void AwakenObject(GameObject& o);
-  void EnableComponent(Component& c);
-  void DisableComponent(Component& c);
-  void DestroyNow(GameObject& o);
-  void DestroyComponentNow(Component& c);
-  void CompactAfterDestruction();
-  void StopRoutinesOf(const GameObject& o);
-  void ForgetComponent(Component& c);
-  void ForEachSystem(const std::function<void(EngineSystem&)>& fn);
   void CheckPoses();  // PoseCheck.cpp
 
   static Engine* current_;
@@ -258,43 +209,17 @@ class Engine {
   RandomGenerator random_;
   DeviceState device_;
   std::unique_ptr<PrefsStore> prefs_;
-
-  std::map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
-  std::vector<EngineSystem*> systemOrder_;
-
-  std::vector<std::shared_ptr<GameObject>> objects_;
-  uint64_t nextSequence_ = 1;
-  int constructionDepth_ = 0;
-  std::vector<GameObject*> pendingCreation_;
-  std::vector<Ref<Component>> startQueue_;
-  HookList frameHooks_, physicsHooks_, afterFrameHooks_;
-  std::vector<GameObject*> destroyQueue_;
-  std::vector<Ref<Component>> componentDestroyQueue_;
-  std::vector<DelayedDestroy> delayedDestroys_;
-  bool objectsDirty_ = false;
   bool inFrame_ = false;
 
-  // scheduled calls: min-heap on (due, id) with lazy removal
-  std::unordered_map<uint64_t, ScheduledCall> calls_;
-  std::priority_queue<std::pair<double, uint64_t>, std::vector<std::pair<double, uint64_t>>, std::greater<>> callHeap_;
-  std::unordered_map<const Component*, std::vector<uint64_t>> callsByComponent_;
-  uint64_t nextCallId_ = 1;
-
-  std::vector<std::unique_ptr<RoutineEntry>> routines_;
-  RoutineId nextRoutineId_ = 1;
-  bool routinesDirty_ = false;
-
-  std::mutex postMutex_;
-  std::vector<std::function<void()>> posted_;
-
-  std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;
-  std::map<std::string, std::string, std::less<>> texts_;
-  std::map<int, SceneEntry> scenes_;
-  int activeScene_ = -1;
-  int loadingScene_ = -1;
-  int sceneLoadCount_ = 0;
-  std::optional<int> pendingSyncLoad_;
-  std::vector<PendingLoad> pendingLoads_;
+  SystemList systems_;
+  FrameHooks hooks_;
+  CallScheduler calls_{time_};
+  RoutineRunner routines_{time_};
+  ObjectRegistry objects_{hooks_, calls_, routines_};
+  DestructionQueue destruction_{objects_, time_};
+  Messages messages_;
+  ResourceStore resources_;
+  SceneLoader scenes_{systems_, objects_, time_};
 };
 
 // Free functions for game code (the current engine).

@@ -118,6 +118,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 
  private:
   friend class Engine;
+  friend class ObjectRegistry;
+  friend class DestructionQueue;
   friend class Component;
   friend class Transform;
   GameObject(Engine& engine, std::string name);

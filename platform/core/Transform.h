@@ -98,6 +98,7 @@ class Transform {
  private:
   friend class GameObject;
   friend class Engine;
+  friend class ObjectRegistry;
   void Invalidate();
   void Refresh() const;
   void DetachFromParent();

@@ -1,0 +1,214 @@
+#include "platform/core/ObjectRegistry.h"
+
+#include <algorithm>
+
+#include "platform/core/CallScheduler.h"
+#include "platform/core/FrameHooks.h"
+#include "platform/core/RoutineRunner.h"
+
+namespace platform::core {
+
+GameObject& ObjectRegistry::Create(Engine& engine, std::string name, Transform* parent, int sceneIndex) {
+  auto obj = std::shared_ptr<GameObject>(new GameObject(engine, std::move(name)));
+  obj->sequence_ = nextSequence_++;
+  obj->sceneIndex_ = sceneIndex;
+  objects_.push_back(obj);
+  if (parent) {
+    obj->sceneIndex_ = parent->gameObject().sceneIndex_;
+    obj->transform_.SetParent(parent, false);
+  }
+  if (constructionDepth_ > 0)
+    pendingCreation_.push_back(obj.get());
+  else
+    obj->live_ = true;
+  return *obj;
+}
+
+void ObjectRegistry::BeginConstruction() {
+  ++constructionDepth_;
+}
+
+void ObjectRegistry::EndConstruction() {
+  if (constructionDepth_ == 0 || --constructionDepth_ > 0) return;
+  while (!pendingCreation_.empty()) {
+    std::vector<GameObject*> batch;
+    batch.swap(pendingCreation_);
+    CreateHooks(batch);
+  }
+}
+
+void ObjectRegistry::CreateHooks(const std::vector<GameObject*>& batch) {
+  for (GameObject* o : batch) o->live_ = true;
+  for (GameObject* o : batch)
+    if (!o->destroyed_ && o->activeInHierarchy_) AwakenObject(*o);
+}
+
+void ObjectRegistry::OnComponentAttached(Component& c) {
+  c.sequence_ = nextSequence_++;
+  GameObject& o = c.gameObject();
+  if (o.live_ && o.activeInHierarchy_ && !o.destroyed_) AwakenObject(o);
+}
+
+void ObjectRegistry::AwakenObject(GameObject& o) {
+  auto comps = o.components_;  // OnCreate may add components
+  for (auto& c : comps) {
+    if (c->created_ || c->destroyed_) continue;
+    c->created_ = true;
+    hooks_.Register(*c);
+    c->OnCreate();
+    if (c->enabled_ && !c->destroyed_ && o.activeInHierarchy_) EnableComponent(*c);
+  }
+}
+
+void ObjectRegistry::EnableComponent(Component& c) {
+  if (c.enabledCalled_) return;
+  c.enabledCalled_ = true;
+  hooks_.QueueFirstFrame(c);
+  c.OnEnable();
+}
+
+void ObjectRegistry::DisableComponent(Component& c) {
+  if (!c.enabledCalled_) return;
+  c.enabledCalled_ = false;
+  c.OnDisable();
+}
+
+void ObjectRegistry::OnActiveChanged(GameObject& o) {
+  if (o.activeInHierarchy_) {
+    AwakenObject(o);  // components never created yet
+    auto comps = o.components_;
+    for (auto& c : comps)
+      if (c->created_ && c->enabled_ && !c->destroyed_ && o.activeInHierarchy_) EnableComponent(*c);
+  } else {
+    auto comps = o.components_;
+    for (auto& c : comps)
+      if (c->created_) DisableComponent(*c);
+    routines_.StopAllOf(o);
+  }
+}
+
+void ObjectRegistry::OnComponentEnabledChanged(Component& c) {
+  GameObject& o = c.gameObject();
+  if (!o.live_ || !c.created_ || c.destroyed_) return;
+  if (c.enabled_ && o.activeInHierarchy_)
+    EnableComponent(c);
+  else
+    DisableComponent(c);
+}
+
+void ObjectRegistry::KeepAcrossLoads(GameObject& object) {
+  std::vector<Transform*> stack{&object.transform_.root()};
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    t->gameObject().sceneIndex_ = -1;
+    for (Transform* c : t->children()) stack.push_back(c);
+  }
+}
+
+void ObjectRegistry::DestroySceneObjects() {
+  std::vector<GameObject*> doomed;
+  for (auto& o : objects_)
+    if (!o->destroyed_ && !o->transform_.parent() && o->sceneIndex_ != -1) doomed.push_back(o.get());
+  for (GameObject* o : doomed) DestroyNow(*o);
+  CompactAfterDestruction();
+}
+
+void ObjectRegistry::DestroyAll() {
+  // Children go with their roots; roots in reverse creation order.
+  std::vector<GameObject*> roots;
+  for (auto& o : objects_)
+    if (!o->destroyed_ && !o->transform_.parent()) roots.push_back(o.get());
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it) DestroyNow(**it);
+  CompactAfterDestruction();
+}
+
+void ObjectRegistry::DestroyNow(GameObject& root) {
+  // Parents before children, as the hierarchy is walked.
+  std::vector<GameObject*> all;
+  std::vector<Transform*> stack{&root.transform_};
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    if (t->gameObject().destroyed_) continue;
+    all.push_back(&t->gameObject());
+    const auto& kids = t->children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
+  }
+  for (GameObject* o : all) {
+    o->destroyPending_ = true;
+    auto comps = o->components_;
+    for (auto& c : comps)
+      if (c->created_ && !c->destroyed_) DisableComponent(*c);
+  }
+  for (GameObject* o : all) {
+    auto comps = o->components_;
+    for (auto& c : comps)
+      if (c->created_ && !c->destroyed_) c->OnDestroyed();
+  }
+  for (GameObject* o : all) {
+    for (auto& c : o->components_) {
+      c->destroyed_ = true;
+      ForgetComponent(*c);
+    }
+    o->destroyed_ = true;
+  }
+  root.transform_.DetachFromParent();
+  objectsDirty_ = true;
+}
+
+void ObjectRegistry::DestroyComponentNow(Component& c) {
+  if (c.destroyed_) return;
+  if (c.created_) {
+    DisableComponent(c);
+    c.OnDestroyed();
+  }
+  c.destroyed_ = true;
+  ForgetComponent(c);
+  objectsDirty_ = true;
+}
+
+void ObjectRegistry::ForgetComponent(Component& c) {
+  calls_.Cancel(c);
+  routines_.StopAll(c);
+  calls_.Forget(c);
+}
+
+void ObjectRegistry::CompactAfterDestruction() {
+  if (!objectsDirty_) return;
+  objectsDirty_ = false;
+  hooks_.Compact();
+  for (auto& o : objects_) {
+    if (o->destroyed_) continue;
+    auto& cs = o->components_;
+    cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return c->destroyed_; }), cs.end());
+  }
+  // Destroyed objects are released here; their components go with them.
+  std::vector<std::shared_ptr<GameObject>> dead;
+  auto keep = std::stable_partition(objects_.begin(), objects_.end(), [](auto& o) { return !o->destroyed_; });
+  dead.assign(std::make_move_iterator(keep), std::make_move_iterator(objects_.end()));
+  objects_.erase(keep, objects_.end());
+  std::erase_if(pendingCreation_, [](GameObject* o) { return o->destroyed_; });
+  dead.clear();
+}
+
+GameObject* ObjectRegistry::Find(std::string_view name) const {
+  for (auto& o : objects_)
+    if (!o->destroyed_ && o->activeInHierarchy_ && o->name_ == name) return o.get();
+  return nullptr;
+}
+
+GameObject* ObjectRegistry::FindWithTag(std::string_view tag) const {
+  for (auto& o : objects_)
+    if (!o->destroyed_ && o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> ObjectRegistry::FindObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (auto& o : objects_)
+    if (!o->destroyed_ && o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
+  return out;
+}
+
+}  // namespace platform::core
