@@ -1,46 +1,23 @@
 #include "game/ui/SoundSettings.h"
 
-#include <cmath>
-
+#include "game/ui/CheckedPrefs.h"
 #include "game/ui/MyPlayerPrefs.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 
 namespace game::ui {
 
-using platform::core::Log;
 using platform::core::Prefs;
-
-namespace {
-
-// A stored level, or `fallback` (with a log line) when what is stored is no
-// level at all.
-float StoredLevel(const std::string& key, float fallback) {
-  if (!Prefs::HasKey(key)) return fallback;
-  const float value = Prefs::GetFloat(key, std::nanf(""));
-  if (std::isfinite(value) && value >= 0.0f && value <= 1.0f) return value;
-  Log::Line("Settings: stored " + key + " is not a level between 0 and 1; using " + std::to_string(fallback));
-  return fallback;
-}
-
-bool StoredMute() {
-  const int value = Prefs::GetInt(MyPlayerPrefs::Mute, 0);
-  if (value == 0 || value == 1) return value == 1;
-  Log::Line("Settings: stored " + MyPlayerPrefs::Mute + " is neither 0 nor 1; sound stays on");
-  return false;
-}
-
-}  // namespace
 
 SoundSettings::Levels SoundSettings::Stored() {
   const Levels defaults;
-  return {StoredLevel(MyPlayerPrefs::MasterVolume, defaults.master),
-          StoredLevel(MyPlayerPrefs::EffectsVolume, defaults.effects),
-          StoredLevel(MyPlayerPrefs::MusicVolume, defaults.music), StoredMute()};
+  return {CheckedPrefs::GetFloat(MyPlayerPrefs::MasterVolume, defaults.master, 0.0f, 1.0f),
+          CheckedPrefs::GetFloat(MyPlayerPrefs::EffectsVolume, defaults.effects, 0.0f, 1.0f),
+          CheckedPrefs::GetFloat(MyPlayerPrefs::MusicVolume, defaults.music, 0.0f, 1.0f),
+          CheckedPrefs::GetInt(MyPlayerPrefs::Mute, defaults.muted ? 1 : 0, 0, 1) == 1};
 }
 
 void SoundSettings::Store(const Levels& levels) {

@@ -9,9 +9,10 @@
 // and listens to the widgets). Expects its widget fields set by the scene;
 // a missing widget is skipped.
 //
-// The stored values are checked where they are read: a level outside 0..1,
-// not a number, or not stored as a number falls back to its default with
-// one log line, so a damaged store never leaves the game silent or blaring.
+// The stored values are read through CheckedPrefs: a level outside 0..1 or
+// not a number, or a mute flag other than 0 or 1, falls back to its default
+// with one log line; a value stored as another type reads as the default, so
+// a damaged store never leaves the game silent or blaring.
 #include "platform/core/Component.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/Ref.h"

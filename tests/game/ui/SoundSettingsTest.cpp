@@ -105,7 +105,11 @@ TEST_F(SoundSettingsTest, DamagedStoredLevelsFallBackToTheDefaultsWithALogLine) 
     EXPECT_EQ(levels.master, 1.0f) << c.what;
     EXPECT_EQ(levels.music, 1.0f) << c.what;
     EXPECT_FALSE(levels.muted) << c.what;
-    EXPECT_EQ(log.Count("Settings: stored"), 3) << c.what;
+    // One line each for the level and the flag out of range; the text where a
+    // number belongs reads as the default without one.
+    EXPECT_EQ(log.Count("Prefs: the stored \""), 2) << c.what;
+    EXPECT_EQ(log.Count("\"" + MyPlayerPrefs::MasterVolume + "\""), 1) << c.what;
+    EXPECT_EQ(log.Count("\"" + MyPlayerPrefs::Mute + "\""), 1) << c.what;
   }
   SoundSettings::Apply({2.0f, -1.0f, std::nanf(""), false});
   const auto& applied = engine().System<audio::AudioSystem>().levels();
