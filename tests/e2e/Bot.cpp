@@ -166,6 +166,12 @@ bool Bot::PressWidget(const std::string& objectName, int finger) {
   return true;
 }
 
+void Bot::DragFinger(int finger, const Vec2& delta) {
+  if (!input_->HasTouch(finger)) return;
+  input_->TouchDrag(finger, delta);
+  Step();
+}
+
 void Bot::ReleaseWidget(int finger) {
   if (!input_->HasTouch(finger)) return;
   input_->TouchUp(finger);

@@ -97,6 +97,8 @@ class Bot {
   // Presses a finger on the widget and keeps it down (ReleaseWidget lifts it).
   bool PressWidget(const std::string& objectName, int finger = 3);
   void ReleaseWidget(int finger = 3);
+  // Moves a finger that is down by `delta` pixels (x right, y up) and steps.
+  void DragFinger(int finger, const platform::Vec2& delta);
 
   // ---- keys and mouse ----
   // Down this frame, up the frame after; steps two frames.

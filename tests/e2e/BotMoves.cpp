@@ -142,7 +142,10 @@ bool Bot::SteerLook(float wantYaw, std::optional<float> wantPitch) {
   auto* look = FindLook(engine());
   if (!look) return false;
   const auto& device = engine().device();
-  const Vec2 home(static_cast<float>(device.screenWidth) * 0.72f, static_cast<float>(device.screenHeight) * 0.5f);
+  // The look area is the two thirds away from the joystick (the left ones in
+  // the left-handed layout).
+  const float width = static_cast<float>(device.screenWidth);
+  const Vec2 home(look->leftHanded ? width * 0.28f : width * 0.72f, static_cast<float>(device.screenHeight) * 0.5f);
   if (!lookFinger_) {
     input_->TouchDown(kLookFinger, home, false);
     lookFinger_ = true;
@@ -157,8 +160,9 @@ bool Bot::SteerLook(float wantYaw, std::optional<float> wantPitch) {
   Vec2 drag(std::clamp(errYaw / perPixel, -kMaxDragPerFrame, kMaxDragPerFrame),
             std::clamp(-errPitch / perPixel, -kMaxDragPerFrame, kMaxDragPerFrame));
   Vec2 next = input_->TouchPosition(kLookFinger) + drag;
-  const bool outside = next.x < device.screenWidth * 0.4f || next.x > device.screenWidth - 2.0f || next.y < 2.0f ||
-                       next.y > device.screenHeight - 2.0f;
+  const bool outside =
+      (look->leftHanded ? next.x > width * 0.6f || next.x < 2.0f : next.x < width * 0.4f || next.x > width - 2.0f) ||
+      next.y < 2.0f || next.y > device.screenHeight - 2.0f;
   if (outside) {
     EndLookDrag();
     return true;
