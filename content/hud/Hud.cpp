@@ -2,16 +2,18 @@
 // 1920x1080 reference frame and handed to UIManager; the game's own rules
 // for what the widgets show live in game/ui.
 //
-// Layout plan (corners keep their distance to the screen edges):
-//   top left      health bar, tutorial button, frame-rate label; the
-//                 player rig's weapon icon sits below the bar, the minimap
-//                 (tap: full map) below that;
-//   top right     money and wanted level, then pause, map, phone, save;
+// Layout plan (corners keep their distance to the screen edges; the left
+// and right columns leave room for the largest HUD scale, see
+// game/ui/TouchLayout.h):
+//   top left      health bar, tutorial button; the minimap (tap: full map)
+//                 below the bar, the frame-rate label beside the minimap;
+//   top right     money and wanted level, then pause, map, phone, save and
+//                 the slow-motion button in one row;
 //   top centre    the slow-motion caption; the praise message below it;
 //   centre        the player rig's crosshair (its own canvas);
-//   right edge    slow-motion button;
 //   bottom left   joystick;   bottom centre  pickup row and drive button;
-//   bottom right  fire, aim, look back, weapon switch with the bullet counter;
+//   bottom right  fire, aim, look back, weapon switch with the bullet counter
+//                 (the player rig's weapon icon beside it);
 //   overlays      damage flash, game-over banner; on the panels canvas the
 //                 phone, tutorial, map and pause panels.
 #include "content/hud/HudKeys.h"
@@ -65,9 +67,10 @@ void BuildStatus(Transform& canvas, game::ui::UIManager& hud) {
   hud.wantedText = RefTo(&wanted);
 }
 
-// The slow-motion button on the right edge and its caption at the top.
+// The slow-motion button at the left end of the menu buttons' row and its
+// caption at the top.
 void BuildSlowMotion(Transform& canvas, game::ui::UIManager& hud) {
-  auto& button = ui::Panel("SlowMoButton", &canvas, ui::kRight, {-110, 160}, {130, 130}, palette::kWhite);
+  auto& button = ui::Panel("SlowMoButton", &canvas, ui::kTopRight, {-585, -240}, {130, 130}, palette::kWhite);
   button.sprite = platform::ui::IconFactory::Get(platform::ui::Icon::Ring);
   button.gameObject().AddComponent<platform::ui::Button>().onClick.AddListener([] {
     if (auto* fx = game::world::FxManager::Instance()) fx->SloMoButton();

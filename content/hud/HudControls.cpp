@@ -150,7 +150,7 @@ void BuildMenuButtons(Transform& canvas, game::ui::UIManager& hud) {
   CaptionButton("TutorialButton", canvas, ui::kTopLeft, {520, -60}, {80, 80}, "?", palette::kLight,
                 OnHud(hud, [](game::ui::UIManager& h) { h.ShowTutorial(true); }));
 
-  auto& fps = ui::Text("FpsText", &canvas, ui::kTopLeft, {400, -112}, {400, 40}, "", 28, palette::kFps);
+  auto& fps = ui::Text("FpsText", &canvas, ui::kTopLeft, {545, -130}, {400, 40}, "", 28, palette::kFps);
   fps.alignment = platform::ui::TextAnchor::MiddleLeft;
   fps.shadow = true;
   fps.gameObject().SetActive(false);

@@ -95,7 +95,7 @@ void BuildMap(Transform& canvas, UIManager& hud, const CityLayout& city) {
 }
 
 void BuildMiniMap(Transform& canvas, UIManager& hud, const CityLayout& city) {
-  auto& frame = ui::Panel("MiniMapFrame", &canvas, ui::kTopLeft, {185, -395}, {290, 290}, palette::Backing(0.7f));
+  auto& frame = ui::Panel("MiniMapFrame", &canvas, ui::kTopLeft, {185, -245}, {290, 290}, palette::Backing(0.7f));
   ui::Rounded(frame, 30);
   frame.gameObject().AddComponent<platform::ui::Button>().onClick.AddListener(
       OnHud(hud, [](UIManager& h) { h.OpenMap(true); }));

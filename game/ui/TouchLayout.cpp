@@ -61,7 +61,7 @@ const std::vector<TouchControl>& TouchLayout::Controls() {
       {"CarPedal", TouchSet::Car, "Pedal", "Drive Gas", {1, 0}, {1, 0}, {-60, 60}, {190, 280}, ""},
       {"CarBrake", TouchSet::Car, "Brake", "Drive Brake", {1, 0}, {1, 0}, {-260, 60}, {190, 210}, ""},
       {"CarHandbrake", TouchSet::Car, "Handbrake", "Drive Handbrake", {1, 0}, {1, 0}, {-260, 300}, {170, 170}, ""},
-      {"CarBoost", TouchSet::Car, "Boost", "Drive Boost", {1, 0}, {1, 0}, {-60, 380}, {190, 190}, ""},
+      {"CarBoost", TouchSet::Car, "Boost", "Drive Boost", {1, 0}, {1, 0}, {-60, 350}, {180, 180}, ""},
       {"CarLookBack",
        TouchSet::Car,
        "LookBackButton",

@@ -48,9 +48,11 @@ struct TouchPlacement {
 };
 
 struct TouchLayout {
-  // Up to 130 %: the display's right edge (the fire, aim and weapon switch
-  // stack under the status panel and the menu buttons) fills 808 of the
-  // 1080 reference units; beyond 1080 / 808 they would meet.
+  // Up to 130 %: the display's tallest columns (on the right the fire, aim
+  // and weapon switch or the pedal and boost under the status panel and the
+  // menu buttons' row, on the left the joystick under the health bar and the
+  // minimap) fill up to 830 of the 1080 reference units; beyond 1080 / 830
+  // they would meet.
   static constexpr float kMinHudScale = 0.75f, kMaxHudScale = 1.3f;
   static constexpr float kMinControlScale = 0.5f, kMaxControlScale = 2.0f;
   static const std::string HudScaleKey;    // "HUDS"

@@ -52,7 +52,7 @@ const ButtonLayout kButtons[] = {
      {0.95f, 0.75f, 0.30f, 0.55f},
      ui::Icon::Pause,
      0},
-    {"Boost", PadControl::Boost, {1, 0}, {-60, 380}, {190, 190}, {0.35f, 0.65f, 1.00f, 0.60f}, ui::Icon::Star, 0},
+    {"Boost", PadControl::Boost, {1, 0}, {-60, 350}, {180, 180}, {0.35f, 0.65f, 1.00f, 0.60f}, ui::Icon::Star, 0},
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "content/Content.h"
 #include "game/player/Look.h"
@@ -22,6 +23,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefs.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/support/TestWorld.h"
 
@@ -182,6 +185,73 @@ TEST_F(TouchLayoutScene, TheHudScaleGrowsTheDisplayAndTheWeaponIconStaysBesideTh
   const ui::Rect movedIcon = icon->GetComponent<ui::RectTransform>()->screenRect();
   const ui::Rect movedSwitch = Rect("FootWeapons")->screenRect();
   EXPECT_NEAR(movedIcon.center().x - movedSwitch.xMax(), 67.0f * pixelsPerUnit, 1.0f) << "on its right";
+}
+
+// The display's shown pieces (its pictures and buttons, and each control of
+// a set) in screen pixels: the direct children of the HUD canvas, and of the
+// full-screen holders among them (the control sets, the driving pad).
+void Pieces(platform::core::Transform& parent, std::vector<std::pair<std::string, ui::Rect>>& out, int depth) {
+  for (platform::core::Transform* child : parent.children()) {
+    GameObject& o = child->gameObject();
+    if (!o.activeInHierarchy()) continue;
+    auto* rt = o.GetComponent<ui::RectTransform>();
+    if (!rt) continue;
+    if (rt->anchorMin != rt->anchorMax) {  // a full-screen holder or overlay
+      if (depth < 2 && !o.GetComponent<ui::Image>()) Pieces(*child, out, depth + 1);
+      continue;
+    }
+    auto* image = o.GetComponent<ui::Image>();
+    if (!image || o.GetComponent<ui::Label>()) continue;
+    out.emplace_back(o.name(), rt->screenRect());
+  }
+}
+
+// On the smallest window, in each shape a phone or tablet has, at the
+// smallest, the designed and the largest HUD scale, walking and driving:
+// every shown piece of the display lies on the screen and clear of the
+// others (the pickup and drive buttons, shown only when they apply, are not
+// shown here).
+TEST_F(TouchLayoutScene, AtEveryHudScaleTheShownDisplayStaysOnTheScreenAndClearOfItself) {
+  game::vehicles::DrivingSettings driving;
+  driving.tiltSteering = false;  // the steer buttons show too
+  driving.Store();
+  Enter(TouchLayout{});
+  ASSERT_NE(view, nullptr);
+  auto* hud = game::ui::UIManager::Instance();
+  ASSERT_NE(hud, nullptr);
+  GameObject* canvas = engine().Find("HUD");
+  ASSERT_NE(canvas, nullptr);
+  for (float scale : {TouchLayout::kMinHudScale, 1.0f, TouchLayout::kMaxHudScale})
+    for (Vec2 size : {Vec2(960, 540), Vec2(1170, 540), Vec2(720, 540)})
+      for (bool walking : {true, false}) {
+        engine().device().screenWidth = static_cast<int>(size.x);
+        engine().device().screenHeight = static_cast<int>(size.y);
+        TouchLayout layout;
+        layout.hudScale = scale;
+        view->Apply(layout);
+        hud->FPSControls->SetActive(walking);
+        hud->CarControls->SetActive(!walking);
+        Step();
+        std::vector<std::pair<std::string, ui::Rect>> pieces;
+        Pieces(canvas->transform(), pieces, 0);
+        ASSERT_GT(pieces.size(), 8u);
+        for (size_t i = 0; i < pieces.size(); ++i) {
+          const auto& [name, r] = pieces[i];
+          SCOPED_TRACE(name + " at " + std::to_string(static_cast<int>(scale * 100)) + " % on " +
+                       std::to_string(static_cast<int>(size.x)) + " x " + std::to_string(static_cast<int>(size.y)) +
+                       (walking ? " walking" : " driving"));
+          EXPECT_GE(r.xMin(), -0.5f);
+          EXPECT_GE(r.yMin(), -0.5f);
+          EXPECT_LE(r.xMax(), size.x + 0.5f);
+          EXPECT_LE(r.yMax(), size.y + 0.5f);
+          for (size_t j = i + 1; j < pieces.size(); ++j) {
+            const ui::Rect& o = pieces[j].second;
+            const float w = std::min(r.xMax(), o.xMax()) - std::max(r.xMin(), o.xMin());
+            const float h = std::min(r.yMax(), o.yMax()) - std::max(r.yMin(), o.yMin());
+            EXPECT_FALSE(w > 0.5f && h > 0.5f) << "meets " << pieces[j].first;
+          }
+        }
+      }
 }
 
 }  // namespace
