@@ -216,7 +216,7 @@ void BM_RawLibrariesCityFrame(benchmark::State& state) {
   auto& physics = engine->System<platform::physics::PhysicsWorld>();
   physics.SyncTransforms();
   btDiscreteDynamicsWorld& world = *physics.impl().world;
-  dtCrowd* crowd = engine->System<platform::navigation::NavMeshSystem>().impl().crowd;
+  dtCrowd* crowd = engine->System<platform::navigation::NavMeshSystem>().impl().agents.crowd;
   const float frame = 1.0f / 60.0f, fixed = engine->time().fixedDeltaTime;
   float accumulator = 0.0f;
   for (auto _ : state) {

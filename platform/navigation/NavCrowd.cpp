@@ -1,11 +1,12 @@
-// NavMeshSystem, agent side: the shared crowd, one slot per NavAgent, and
-// the per-frame step that moves agents and their objects.
+#include "platform/navigation/NavCrowd.h"
+
 #include <DetourCommon.h>
 
 #include <cstring>
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/navigation/NavMeshSystemImpl.h"
+#include "platform/navigation/NavAgent.h"
 #include "platform/navigation/detail/NavNative.h"
 
 namespace platform::navigation {
@@ -56,10 +57,10 @@ unsigned char AgentUpdateFlags() {
 
 // ---------------------------------------------------------------- crowd
 
-bool NavMeshSystem::Impl::CreateCrowd(int newCapacity) {
-  DestroyCrowd();
+bool NavCrowd::Create(int newCapacity) {
+  Destroy();
   crowd = dtAllocCrowd();
-  if (!crowd || !crowd->init(newCapacity, crowdSettings.maxAgentRadius, mesh)) {
+  if (!crowd || !crowd->init(newCapacity, crowdSettings.maxAgentRadius, store.mesh)) {
     core::Log::Line("NavMesh: cannot make a crowd of " + std::to_string(newCapacity) + " agents");
     if (crowd) dtFreeCrowd(crowd);
     crowd = nullptr;
@@ -71,7 +72,7 @@ bool NavMeshSystem::Impl::CreateCrowd(int newCapacity) {
   return true;
 }
 
-void NavMeshSystem::Impl::DestroyCrowd() {
+void NavCrowd::Destroy() {
   for (AgentSlot& s : slots) Unplace(s);
   if (crowd) dtFreeCrowd(crowd);
   crowd = nullptr;
@@ -80,29 +81,29 @@ void NavMeshSystem::Impl::DestroyCrowd() {
   filterMasks.clear();
 }
 
-void NavMeshSystem::Impl::Unplace(AgentSlot& s) {
+void NavCrowd::Unplace(AgentSlot& s) {
   s.crowdIndex = -1;
   s.applied = {};
   s.remainingSerial = -1;
 }
 
-bool NavMeshSystem::Impl::Grow() {
+bool NavCrowd::Grow() {
   std::vector<int> placed;
   for (size_t i = 0; i < slots.size(); ++i)
     if (slots[i].inUse && slots[i].crowdIndex >= 0) placed.push_back(static_cast<int>(i));
   const int newCapacity = capacity * 2;
-  if (!CreateCrowd(newCapacity)) return false;
+  if (!Create(newCapacity)) return false;
   core::Log::Line("NavMesh: crowd grown to " + std::to_string(newCapacity) + " agents");
   for (int i : placed) Place(i);
   return true;
 }
 
-void NavMeshSystem::Impl::PlaceAllAgents() {
+void NavCrowd::PlaceAllAgents() {
   for (size_t i = 0; i < slots.size(); ++i)
     if (slots[i].inUse && slots[i].crowdIndex < 0) Place(static_cast<int>(i));
 }
 
-int NavMeshSystem::Impl::FilterFor(int areaMask) {
+int NavCrowd::FilterFor(int areaMask) {
   const auto flags = static_cast<unsigned short>(static_cast<unsigned>(areaMask) & 0xFFFFu);
   for (size_t i = 0; i < filterMasks.size(); ++i)
     if (filterMasks[i] == flags) return static_cast<int>(i);
@@ -120,9 +121,16 @@ int NavMeshSystem::Impl::FilterFor(int areaMask) {
   return 0;
 }
 
+int NavCrowd::PlacedAgentCount() const {
+  int n = 0;
+  for (const AgentSlot& s : slots)
+    if (s.inUse && s.crowdIndex >= 0) ++n;
+  return n;
+}
+
 // ---------------------------------------------------------------- slots
 
-int NavMeshSystem::Impl::Register(NavAgent& agent) {
+int NavCrowd::Register(NavAgent& agent) {
   int slot;
   if (!freeSlots.empty()) {
     slot = freeSlots.back();
@@ -139,7 +147,7 @@ int NavMeshSystem::Impl::Register(NavAgent& agent) {
   return slot;
 }
 
-void NavMeshSystem::Impl::Unregister(int slot) {
+void NavCrowd::Unregister(int slot) {
   if (slot < 0 || slot >= static_cast<int>(slots.size())) return;
   AgentSlot& s = slots[static_cast<size_t>(slot)];
   if (!s.inUse) return;
@@ -151,7 +159,7 @@ void NavMeshSystem::Impl::Unregister(int slot) {
   freeSlots.push_back(slot);
 }
 
-void NavMeshSystem::Impl::Place(int slot) {
+void NavCrowd::Place(int slot) {
   AgentSlot& s = slots[static_cast<size_t>(slot)];
   NavAgent* a = s.agent.get();
   if (!crowd || !a || s.crowdIndex >= 0) return;
@@ -186,7 +194,7 @@ void NavMeshSystem::Impl::Place(int slot) {
   if (s.hasDestination && !RequestTarget(s, s.destination)) s.hasDestination = false;
 }
 
-const dtCrowdAgent* NavMeshSystem::Impl::CrowdAgent(int slot) const {
+const dtCrowdAgent* NavCrowd::CrowdAgent(int slot) const {
   if (!crowd || slot < 0 || slot >= static_cast<int>(slots.size())) return nullptr;
   const AgentSlot& s = slots[static_cast<size_t>(slot)];
   if (!s.inUse || s.crowdIndex < 0) return nullptr;
@@ -194,7 +202,7 @@ const dtCrowdAgent* NavMeshSystem::Impl::CrowdAgent(int slot) const {
   return ag && ag->active ? ag : nullptr;
 }
 
-void NavMeshSystem::Impl::SyncParams(AgentSlot& s, NavAgent& a) {
+void NavCrowd::SyncParams(AgentSlot& s, NavAgent& a) {
   const dtCrowdAgent* ag = crowd->getAgent(s.crowdIndex);
   // Arrival: the path's end is among the steering corners and within reach.
   s.arrived = false;
@@ -230,7 +238,7 @@ void NavMeshSystem::Impl::SyncParams(AgentSlot& s, NavAgent& a) {
   }
 }
 
-bool NavMeshSystem::Impl::RequestTarget(AgentSlot& s, const Vec3& target) {
+bool NavCrowd::RequestTarget(AgentSlot& s, const Vec3& target) {
   const dtCrowdAgent* ag = crowd ? crowd->getAgent(s.crowdIndex) : nullptr;
   if (!ag || !ag->active || ag->state == DT_CROWDAGENT_STATE_INVALID) return false;
   const float e = crowdSettings.destinationSearchExtent;
@@ -238,7 +246,7 @@ bool NavMeshSystem::Impl::RequestTarget(AgentSlot& s, const Vec3& target) {
   dtPolyRef ref = 0;
   float nearest[3];
   const dtQueryFilter* filter = crowd->getFilter(ag->params.queryFilterType);
-  if (dtStatusFailed(query->findNearestPoly(&target.x, ext, filter, &ref, nearest)) || !ref) return false;
+  if (dtStatusFailed(store.query->findNearestPoly(&target.x, ext, filter, &ref, nearest)) || !ref) return false;
   if (!crowd->requestMoveTarget(s.crowdIndex, ref, nearest)) return false;
   s.hasDestination = true;
   s.destination = ToVec3(nearest);
@@ -249,7 +257,7 @@ bool NavMeshSystem::Impl::RequestTarget(AgentSlot& s, const Vec3& target) {
 
 // ---------------------------------------------------------------- the frame
 
-void NavMeshSystem::Impl::Update(float dt) {
+void NavCrowd::Update(float dt) {
   if (!crowd) return;
   for (size_t i = 0; i < slots.size(); ++i) {
     AgentSlot& s = slots[i];
@@ -281,7 +289,7 @@ void NavMeshSystem::Impl::Update(float dt) {
   }
 }
 
-void NavMeshSystem::Impl::WriteBack(AgentSlot& s, NavAgent& a, const dtCrowdAgent& ag, float dt) {
+void NavCrowd::WriteBack(AgentSlot& s, NavAgent& a, const dtCrowdAgent& ag, float dt) {
   core::Transform& t = a.transform();
   const Vec3 pos = ToVec3(ag.npos);
   if (pos != s.lastWritten) {
@@ -301,14 +309,14 @@ void NavMeshSystem::Impl::WriteBack(AgentSlot& s, NavAgent& a, const dtCrowdAgen
 
 // ---------------------------------------------------------------- agent requests
 
-bool NavMeshSystem::Impl::SetDestination(int slot, const Vec3& target) {
+bool NavCrowd::SetDestination(int slot, const Vec3& target) {
   if (!CrowdAgent(slot)) return false;
   AgentSlot& s = slots[static_cast<size_t>(slot)];
   if (NavAgent* a = s.agent.get()) SyncParams(s, *a);  // a mask set just now counts
   return RequestTarget(s, target);
 }
 
-void NavMeshSystem::Impl::ResetPath(int slot) {
+void NavCrowd::ResetPath(int slot) {
   if (!CrowdAgent(slot)) return;
   AgentSlot& s = slots[static_cast<size_t>(slot)];
   crowd->resetMoveTarget(s.crowdIndex);
@@ -317,7 +325,7 @@ void NavMeshSystem::Impl::ResetPath(int slot) {
   s.remainingSerial = -1;
 }
 
-bool NavMeshSystem::Impl::Warp(int slot, const Vec3& position) {
+bool NavCrowd::Warp(int slot, const Vec3& position) {
   if (slot < 0 || slot >= static_cast<int>(slots.size()) || !slots[static_cast<size_t>(slot)].inUse) return false;
   AgentSlot& s = slots[static_cast<size_t>(slot)];
   NavAgent* a = s.agent.get();
@@ -334,7 +342,7 @@ bool NavMeshSystem::Impl::Warp(int slot, const Vec3& position) {
   return ag && ag->state != DT_CROWDAGENT_STATE_INVALID;
 }
 
-float NavMeshSystem::Impl::RemainingDistance(int slot) {
+float NavCrowd::RemainingDistance(int slot) {
   const dtCrowdAgent* ag = CrowdAgent(slot);
   if (!ag) return 0.0f;
   AgentSlot& s = slots[static_cast<size_t>(slot)];
@@ -349,8 +357,8 @@ float NavMeshSystem::Impl::RemainingDistance(int slot) {
   } else {
     float corners[kMaxRemainingCorners * 3];
     int n = 0;
-    const dtStatus st = query->findStraightPath(ag->npos, c.getTarget(), c.getPath(), c.getPathCount(), corners,
-                                                nullptr, nullptr, &n, kMaxRemainingCorners);
+    const dtStatus st = store.query->findStraightPath(ag->npos, c.getTarget(), c.getPath(), c.getPathCount(), corners,
+                                                      nullptr, nullptr, &n, kMaxRemainingCorners);
     const float* last = ag->npos;
     for (int i = 0; i < n; ++i) {
       total += Distance(last, &corners[i * 3]);
@@ -365,12 +373,12 @@ float NavMeshSystem::Impl::RemainingDistance(int slot) {
   return total;
 }
 
-int NavMeshSystem::Impl::AreaUnder(int slot) const {
+int NavCrowd::AreaUnder(int slot) const {
   const dtCrowdAgent* ag = CrowdAgent(slot);
   if (!ag || ag->state == DT_CROWDAGENT_STATE_INVALID) return -1;
   const dtPolyRef ref = ag->corridor.getFirstPoly();
   unsigned char area = 0;
-  if (!ref || dtStatusFailed(mesh->getPolyArea(ref, &area))) return -1;
+  if (!ref || dtStatusFailed(store.mesh->getPolyArea(ref, &area))) return -1;
   return area;
 }
 
