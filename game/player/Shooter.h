@@ -17,6 +17,9 @@
 // count again). By-name methods: "ResetTimer", "SetEndRecoil" (scheduled),
 // "SwitchNext", "SwitchPrevious" (buttons). Expects a Camera on its object;
 // the Look, the fire button, the HUD and the managers are each optional.
+// Sources: Shooter.cpp (the frame: fire timer, field-of-view kick, recoil's
+// end, fire input), ShooterFire.cpp (one shot and its hit rules),
+// ShooterSlots.cpp (owning, filling and selecting slots).
 #include "platform/core/Component.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/Math.h"

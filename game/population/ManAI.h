@@ -22,6 +22,8 @@
 // "ApplyDamage", "DeMuzzle", "EnableDestroy".
 // Expects its parts on the person's root; each is optional. The car hit needs
 // a trigger volume on the root (the capsule stays solid for bullets).
+// Sources: ManAI.cpp (life cycle, idle poses, wandering, greeting, fear),
+// ManAICombat.cpp (pursuit, police shooting, blows, wounds, death, car hits).
 #include "platform/core/Component.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/Math.h"

@@ -9,6 +9,10 @@
 // on the main camera), OnFirstFrame (hospital bill, loading screen off),
 // OnFrame (car follow). Execution order 100: its first frame runs after the
 // inventory has loaded the saved balance, so the bill is taken from it.
+// Sources: GameManager.cpp (life cycle, player registry, wanted level, cash
+// drops, scaring people, the blur, the car views and follow),
+// GameManagerCars.cpp (walking to driving and back, the cars ordered from
+// the phone), GameManagerGrenades.cpp (live grenades and their explosions).
 #include "game/world/CarOrder.h"
 #include "platform/core/Component.h"
 #include "platform/core/ComponentType.h"
