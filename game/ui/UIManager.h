@@ -166,6 +166,9 @@ class UIManager : public platform::core::Component {
   player::Grabber* FindGrabber();
   // The frame-rate counter's per-frame step: refreshes once a real period.
   void TickFrameRate();
+  // Time runs again after the pause menu or the map: at the slow-motion
+  // speed while slow motion is on, else at 1.
+  void RunTimeAgain();
 
   int pgid = 0;
   platform::core::Ref<player::Grabber> grabber;

@@ -40,7 +40,7 @@ void UIManager::OpenMap(bool open) {
   ads::ADManager::ShowAD(ads::MapAD);
   if (auto* panel = Map.get()) panel->SetActive(open);
   if (!open) {
-    Time::SetTimeScale(1.0f);
+    RunTimeAgain();  // slow motion, if it was on, goes on as it was
     return;
   }
   float x = 0.0f, z = 0.0f, yaw = 0.0f;

@@ -47,12 +47,7 @@ void UIManager::PauseGame() {
 void UIManager::ResumeGame() {
   ads::ADManager::ShowAD(ads::ResumeAD);
   if (auto* a = Anim()) a->SetBool("Pause", false);
-  // Slow motion is restored as it was, never applied again on top of itself
-  // (the physics step and the look were not touched by the pause).
-  if (auto* fx = world::FxManager::Instance())
-    fx->ResumeTime();
-  else
-    Time::SetTimeScale(1.0f);
+  RunTimeAgain();
   if (auto* gm = world::GameManager::Instance()) gm->BlurCams(false);
 }
 
@@ -69,8 +64,18 @@ void UIManager::EscapePressed() {
     ResumeGame();
   } else {
     Map->SetActive(false);
-    Time::SetTimeScale(1.0f);
+    RunTimeAgain();
   }
+}
+
+void UIManager::RunTimeAgain() {
+  // Slow motion is restored as it was, never applied again on top of itself
+  // nor dropped (the physics step and the look were not touched while time
+  // stood still).
+  if (auto* fx = world::FxManager::Instance())
+    fx->ResumeTime();
+  else
+    Time::SetTimeScale(1.0f);
 }
 
 void UIManager::ShowMobile(bool show) {

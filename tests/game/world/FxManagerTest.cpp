@@ -125,6 +125,39 @@ TEST_F(FxManagerTest, TheToggleDoesNothingWhileTimeStandsStill) {
   }
 }
 
+// Closing the map, by its button or by Escape, lets time run as it did
+// before the map opened: in slow motion the speed, the physics step and the
+// look stay slowed, and the toggle then brings all three back to normal.
+TEST_F(FxManagerTest, ClosingTheMapKeepsSlowMotionAsItWas) {
+  Started();
+  ui().Map = RefTo(&GameObject::Create("Map"));
+  auto& keys = engine().System<input::InputSystem>().UseScripted();
+  for (bool byEscape : {false, true}) {
+    for (bool slow : {false, true}) {
+      SCOPED_TRACE(std::string(byEscape ? "Escape" : "button") + (slow ? ", slow motion" : ", normal"));
+      if (slow) fx->SloMoButton();
+      ui().OpenMap(true);
+      EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
+      Step(3);
+      if (byEscape) {
+        keys.TapKey(input::KeyCode::Escape);
+        Step();
+      } else {
+        ui().OpenMap(false);
+      }
+      EXPECT_FALSE(ui().Map->activeSelf());
+      EXPECT_EQ(fx->IsSlowMo, slow);
+      EXPECT_FLOAT_EQ(Time::timeScale(), slow ? 0.25f : 1.0f);
+      EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), slow ? 0.005f : 0.02f);
+      EXPECT_FLOAT_EQ(look->sensitivity, kPlayerSensitivity * (slow ? 2.0f : 1.0f));
+      if (slow) fx->SloMoButton();
+      EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+      EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f);
+      EXPECT_FLOAT_EQ(look->sensitivity, kPlayerSensitivity);
+    }
+  }
+}
+
 TEST_F(FxManagerTest, FactorsMultiplyAndNormalRestores) {
   Started();
   fx->SLowMo(0.25f);
