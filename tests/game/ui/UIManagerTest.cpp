@@ -273,14 +273,16 @@ TEST_F(UIManagerTest, EscapeClosesTheTutorialFirst) {
   EXPECT_TRUE(hud->Tutorial->activeSelf());
 }
 
-TEST_F(UIManagerTest, ResumeRestoresSlowMotionButLeavingTheMapDoesNot) {
+// Both the resume and closing the map let slow motion go on as it was (the
+// map used to drop the time scale to 1 under a slowed physics step and look).
+TEST_F(UIManagerTest, ResumeAndLeavingTheMapRestoreSlowMotion) {
   auto& fx = hud->gameObject().AddComponent<game::world::FxManager>();
   Step();
   fx.SLowMo(fx.scale);
   ASSERT_FLOAT_EQ(Time::timeScale(), fx.scale);
   hud->OpenMap(true);
   hud->OpenMap(false);
-  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_FLOAT_EQ(Time::timeScale(), fx.scale);
   EXPECT_TRUE(fx.IsSlowMo);
   hud->PauseGame();
   hud->ResumeGame();
