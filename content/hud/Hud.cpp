@@ -115,15 +115,13 @@ void BuildTouchLayout(GameObject& canvasObject, game::ui::UIManager& hud) {
   view.canvas = RefTo(canvasObject.GetComponent<platform::ui::Canvas>());
   view.footSet = hud.FPSControls;
   view.carSet = hud.CarControls;
-  GameObject* weaponSwitch = canvasObject.transform().Find("FPSControls/WeaponPanel")
-                                 ? &canvasObject.transform().Find("FPSControls/WeaponPanel")->gameObject()
-                                 : nullptr;
+  Transform* weaponSwitch = canvasObject.transform().Find("FPSControls/WeaponPanel");
   if (GameObject* weapons = Engine::Current().Find("WeaponCanvas")) {
     view.alsoScaled.push_back(RefTo(weapons->GetComponent<platform::ui::Canvas>()));
     for (Transform* child : weapons->transform().children()) {
       if (child->gameObject().name().rfind("WeaponIcon", 0) != 0 || !weaponSwitch) continue;
       view.followers.push_back({RefTo(child->gameObject().GetComponent<platform::ui::RectTransform>()),
-                                RefTo(weaponSwitch->GetComponent<platform::ui::RectTransform>()), 67.0f});
+                                RefTo(weaponSwitch->gameObject().GetComponent<platform::ui::RectTransform>()), 67.0f});
     }
   }
   view.Reload();

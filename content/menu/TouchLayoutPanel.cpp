@@ -75,6 +75,7 @@ void BuildTools(Transform& canvas, game::ui::TouchLayoutEditor& editor) {
   auto& bar = ui::Panel("TouchLayoutTools", &canvas, ui::kTop, {0, -160}, {1660, 280}, kTools);
   ui::Rounded(bar, 30);
   Transform* b = &bar.transform();
+  editor.toolBar = RefTo(bar.GetComponent<platform::ui::RectTransform>());
   editor.footButton = RefTo(&MenuButton("EditFootButton", b, ui::kCenter, {-620, 70}, {300, 76}, "Layout On Foot",
                                         kToolButton, colors::kText, nullptr));
   editor.carButton = RefTo(&MenuButton("EditCarButton", b, ui::kCenter, {-300, 70}, {300, 76}, "Layout Driving",

@@ -1,5 +1,6 @@
 #include "game/player/Look.h"
 
+#include "game/ui/CheckedPrefs.h"
 #include "game/ui/MyPlayerPrefs.h"
 #include "game/ui/TouchLayout.h"
 #include "game/world/ProgressManager.h"
@@ -44,7 +45,7 @@ void Look::OnFirstFrame() {
   if (auto* progress = world::ProgressManager::Instance()) sensitivity = progress->sensitivity;
   iniSensitivity = sensitivity;
   invertY = Prefs::GetInt(ui::MyPlayerPrefs::InvertLook, 0) == 1;
-  leftHanded = ui::TouchLayout::Stored().leftHanded;
+  leftHanded = ui::CheckedPrefs::GetInt(ui::TouchLayout::LeftHandedKey, 0, 0, 1) == 1;
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 
@@ -158,6 +159,12 @@ bool TouchLayoutEditor::Place(const std::string& key, Vec2 centre, float scale) 
   for (const PlacedControl& p : TouchLayoutRules::Resolve(layout_, control->set, screen))
     if (key != p.control->key) others.push_back(p.box);
   if (TouchLayoutRules::Crowds(box, others)) return false;
+  if (auto* bar = toolBar.get()) {
+    const platform::ui::Rect r = bar->screenRect();  // y down
+    const Vec2 low = ToUnits({r.xMin(), r.yMax()}), high = ToUnits({r.xMax(), r.yMin()});
+    const ControlBox barBox{(low + high) * 0.5f, high - low};
+    if (TouchLayoutRules::OverlapShare(box, barBox) > 0.0f) return false;
+  }
   layout_.placed[key] = TouchLayoutRules::PlacementOf(*control, box, screen, layout_.leftHanded);
   layout_.placed[key].scale = std::clamp(scale, TouchLayout::kMinControlScale, TouchLayout::kMaxControlScale);
   Relayout();

@@ -5,8 +5,8 @@
 // canvas), and lets the player drag each one to a new place, change the
 // chosen one's size, the HUD scale and the hand, and reset it all. A move
 // that would leave the screen stops at its edge; a move or a size that
-// would cover more than half of another control is refused (the stand-in
-// stays where it was allowed). Every change is stored and committed at once
+// would cover more than half of another control, or any of the tool bar, is
+// refused (the stand-in stays where it was allowed). Every change is stored and committed at once
 // (a drag when the finger lifts).
 //
 // Hooks: OnFirstFrame (listens to its widgets). Expects its fields set by
@@ -27,6 +27,7 @@ namespace platform::ui {
 class Button;
 class Image;
 class Label;
+class RectTransform;
 class Slider;
 class Toggle;
 }  // namespace platform::ui
@@ -51,6 +52,8 @@ class TouchLayoutEditor : public platform::core::Component {
   platform::core::Ref<platform::ui::Button> carButton;
   platform::core::Ref<platform::ui::Button> resetButton;
   platform::core::Ref<platform::ui::Button> doneButton;
+  // The tool bar: no stand-in may go under it (it could not be taken again).
+  platform::core::Ref<platform::ui::RectTransform> toolBar;
 
   void OnFirstFrame() override;
 

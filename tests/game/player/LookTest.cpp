@@ -1,11 +1,12 @@
-// The first-person look: which touches turn the view, the pitch clamp and
+// The first-person look: which touches turn the view (either hand), the pitch clamp and
 // the recoil after it, the two smoothing stages, the gyroscope.
 #include "tests/game/player/BodyFixture.h"
 
 #include "game/ui/MenuUI.h"
 #include "game/ui/MyPlayerPrefs.h"
-#include "platform/core/Prefs.h"
+#include "game/ui/TouchLayout.h"
 #include "platform/core/PoseCheck.h"
+#include "platform/core/Prefs.h"
 #include "platform/core/Time.h"
 
 #include <cmath>
@@ -45,13 +46,16 @@ class LookTest : public BodyFixture {
 struct ThresholdCase {
   float endX;
   bool turns;
+  bool leftHanded = false;  // the stored "LEFTY": the look area is the left two thirds
 };
 
 class LookThresholdTest : public LookTest, public ::testing::WithParamInterface<ThresholdCase> {};
 
-TEST_P(LookThresholdTest, OnlyTouchesRightOfAThirdOfTheWidthTurn) {
+TEST_P(LookThresholdTest, OnlyTouchesInTheTwoThirdsAwayFromTheJoystickTurn) {
   const ThresholdCase c = GetParam();
+  if (c.leftHanded) platform::core::Prefs::SetInt(game::ui::TouchLayout::LeftHandedKey, 1);
   Look& look = Setup(1080);  // a third: 360
+  EXPECT_EQ(look.leftHanded, c.leftHanded);
   const float yaw0 = look.yawTarget();
   Drag({c.endX - 30.0f, 400.0f}, {c.endX, 400.0f});
   const float expected = c.turns ? 30.0f * look.sensitivity / 60.0f : 0.0f;
@@ -60,7 +64,9 @@ TEST_P(LookThresholdTest, OnlyTouchesRightOfAThirdOfTheWidthTurn) {
 
 INSTANTIATE_TEST_SUITE_P(Table, LookThresholdTest,
                          ::testing::Values(ThresholdCase{360.0f, false}, ThresholdCase{361.0f, true},
-                                           ThresholdCase{200.0f, false}, ThresholdCase{1000.0f, true}));
+                                           ThresholdCase{200.0f, false}, ThresholdCase{1000.0f, true},
+                                           ThresholdCase{719.0f, true, true}, ThresholdCase{720.0f, false, true},
+                                           ThresholdCase{200.0f, true, true}, ThresholdCase{1000.0f, false, true}));
 
 TEST_F(LookTest, AThirdIsAWholeNumberDivision) {
   Look& look = Setup(1000);  // 1000 / 3 = 333

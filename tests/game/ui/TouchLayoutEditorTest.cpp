@@ -2,7 +2,7 @@
 // fingers fed through the UI system: reached from the controls page, a
 // stand-in dragged by a finger lands where it was put and is stored when the
 // finger lifts, stops at the screen's edge, is refused over another
-// control, and the size, HUD scale, hand and reset are stored at once.
+// control and under the tool bar, and the size, HUD scale, hand and reset are stored at once.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -108,10 +108,10 @@ TEST_F(TouchLayoutEditing, AStandInDraggedByAFingerIsStoredWhereItWasPut) {
 }
 
 TEST_F(TouchLayoutEditing, ADragStopsAtTheScreenEdgeAndIsRefusedOverAnotherControl) {
-  DragTo("FootAim", {-3000.0f, -3000.0f});
+  DragTo("FootAim", {-3000.0f, 3000.0f});  // far past the bottom left corner
   const ui::Rect aim = StandIn("FootAim")->screenRect();
   EXPECT_NEAR(aim.xMin(), 0.0f, 1.0f);
-  EXPECT_NEAR(aim.yMin(), 0.0f, 1.0f);
+  EXPECT_NEAR(aim.yMax(), Screen().y, 1.0f);
 
   const Vec2 fireBefore = Centre("FootFire");
   DragTo("FootFire", Centre("FootJoystick"));
@@ -120,6 +120,11 @@ TEST_F(TouchLayoutEditing, ADragStopsAtTheScreenEdgeAndIsRefusedOverAnotherContr
   const game::ui::ControlBox a{fire.center(), fire.size()}, b{stick.center(), stick.size()};
   EXPECT_LE(TouchLayoutRules::OverlapShare(a, b), TouchLayoutRules::kMaxOverlap);
   EXPECT_NE(Centre("FootFire"), fireBefore) << "it went as far as it was allowed";
+
+  // Never under the tool bar, where it could not be taken again.
+  DragTo("FootLookBack", {Screen().x * 0.5f, 0.0f});
+  const ui::Rect bar = engine().Find("TouchLayoutTools")->GetComponent<ui::RectTransform>()->screenRect();
+  EXPECT_GE(StandIn("FootLookBack")->screenRect().yMin(), bar.yMax() - 0.5f);
 }
 
 TEST_F(TouchLayoutEditing, SizeHudScaleHandAndResetAreStoredAtOnce) {

@@ -1,7 +1,8 @@
 // The touch layout drawn through real GL over the city: the left-handed
 // layout draws the red fire button on the left and leaves its right-handed
 // place without it, and a layout the player edited draws the fire button and
-// the joystick where they were put, at the size they were given. The
+// the joystick where they were put, at the size they were given, and the
+// largest HUD scale draws the display bigger. The
 // pictures are read back and the button's colour is looked for around where
 // the layout put it. Skips without a display. Set TOUCH_VIEW_DIR to keep
 // the pictures.
@@ -166,6 +167,21 @@ TEST_F(TouchLayoutGl, AnEditedLayoutDrawsTheControlsWhereTheyWerePut) {
       ++total;
     }
   EXPECT_GT(static_cast<float>(changed) / static_cast<float>(std::max(total, 1)), 0.3f);
+}
+
+TEST_F(TouchLayoutGl, TheLargestHudScaleDrawsTheWholeDisplayBigger) {
+  TouchLayout layout;
+  layout.hudScale = TouchLayout::kMaxHudScale;
+  Enter(layout);
+  ASSERT_NE(view, nullptr);
+  core::ImagePtr picture = Picture("touch_largest.png");
+  ASSERT_TRUE(picture);
+  const ui::Rect fire = Drawn("FootFire");
+  const float designedWidth = 250.0f * kHeight / 1080.0f;
+  EXPECT_NEAR(fire.width, designedWidth * TouchLayout::kMaxHudScale, 1.0f);
+  EXPECT_GE(RedAround(*picture, fire.center(), fire.width * 0.5f), 0.75f) << "drawn at its grown size";
+  // Its designed distance to the corner grows with it.
+  EXPECT_NEAR(kWidth - fire.center().x, 300.0f * kHeight / 1080.0f * TouchLayout::kMaxHudScale, 1.0f);
 }
 
 }  // namespace
