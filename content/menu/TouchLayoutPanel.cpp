@@ -72,32 +72,35 @@ platform::ui::Label& Value(const std::string& name, Transform* parent, Vec2 posi
 }
 
 void BuildTools(Transform& canvas, game::ui::TouchLayoutEditor& editor) {
-  auto& bar = ui::Panel("TouchLayoutTools", &canvas, ui::kTop, {0, -160}, {1660, 280}, kTools);
+  // Narrow enough for a 4:3 screen (1440 reference units wide).
+  auto& bar = ui::Panel("TouchLayoutTools", &canvas, ui::kTop, {0, -170}, {1380, 300}, kTools);
   ui::Rounded(bar, 30);
   Transform* b = &bar.transform();
   editor.toolBar = RefTo(bar.GetComponent<platform::ui::RectTransform>());
-  editor.footButton = RefTo(&MenuButton("EditFootButton", b, ui::kCenter, {-620, 70}, {300, 76}, "Layout On Foot",
+  // The set shown, the hand and done.
+  editor.footButton = RefTo(&MenuButton("EditFootButton", b, ui::kCenter, {-520, 90}, {280, 70}, "Layout On Foot",
                                         kToolButton, colors::kText, nullptr));
-  editor.carButton = RefTo(&MenuButton("EditCarButton", b, ui::kCenter, {-300, 70}, {300, 76}, "Layout Driving",
+  editor.carButton = RefTo(&MenuButton("EditCarButton", b, ui::kCenter, {-220, 90}, {280, 70}, "Layout Driving",
                                        kToolButton, colors::kText, nullptr));
-  editor.leftHandedToggle = RefTo(&CheckBox("LeftHandedToggle", b, ui::kCenter, {120, 70}, "Left Handed"));
-  editor.resetButton = RefTo(&MenuButton("LayoutResetButton", b, ui::kCenter, {480, 70}, {240, 76}, "Reset Layout",
-                                         kToolButton, colors::kText, nullptr));
-  editor.doneButton = RefTo(&MenuButton("LayoutDoneButton", b, ui::kCenter, {710, 70}, {190, 76}, "Done",
+  editor.leftHandedToggle = RefTo(&CheckBox("LeftHandedToggle", b, ui::kCenter, {220, 90}, "Left Handed"));
+  editor.doneButton = RefTo(&MenuButton("LayoutDoneButton", b, ui::kCenter, {580, 90}, {180, 70}, "Done",
                                         colors::kAccent, {0.08f, 0.08f, 0.1f, 1}, nullptr));
-
+  // The HUD scale and reset.
   auto& scaleTitle =
-      LocText("HudScaleTitle", b, ui::kCenter, {-620, -60}, {300, 56}, "HUD Scale", 30, colors::kTextDim);
+      LocText("HudScaleTitle", b, ui::kCenter, {-530, -10}, {260, 56}, "HUD Scale", 30, colors::kTextDim);
   scaleTitle.alignment = platform::ui::TextAnchor::MiddleLeft;
-  editor.hudScaleSlider = RefTo(&MenuSlider("HudScaleSlider", b, ui::kCenter, {-250, -60}, 400,
+  editor.hudScaleSlider = RefTo(&MenuSlider("HudScaleSlider", b, ui::kCenter, {-180, -10}, 400,
                                             TouchLayout::kMinHudScale, TouchLayout::kMaxHudScale, false));
-  editor.hudScaleText = RefTo(&Value("HudScaleValue", b, {35, -60}));
-  auto& chosen = ui::Text("ChosenControlText", b, ui::kCenter, {245, -60}, {270, 56}, "", 30, colors::kTextDim);
+  editor.hudScaleText = RefTo(&Value("HudScaleValue", b, {100, -10}));
+  editor.resetButton = RefTo(&MenuButton("LayoutResetButton", b, ui::kCenter, {560, -10}, {220, 70}, "Reset Layout",
+                                         kToolButton, colors::kText, nullptr));
+  // The chosen control and its size.
+  auto& chosen = ui::Text("ChosenControlText", b, ui::kCenter, {-530, -100}, {260, 56}, "", 30, colors::kTextDim);
   chosen.alignment = platform::ui::TextAnchor::MiddleCenter;
   editor.selectedText = RefTo(&chosen);
-  editor.sizeSlider = RefTo(&MenuSlider("ControlSizeSlider", b, ui::kCenter, {530, -60}, 260,
+  editor.sizeSlider = RefTo(&MenuSlider("ControlSizeSlider", b, ui::kCenter, {-180, -100}, 400,
                                         TouchLayout::kMinControlScale, TouchLayout::kMaxControlScale, false));
-  editor.sizeText = RefTo(&Value("ControlSizeValue", b, {735, -60}));
+  editor.sizeText = RefTo(&Value("ControlSizeValue", b, {100, -100}));
 }
 
 }  // namespace

@@ -163,6 +163,20 @@ TEST_F(TouchLayoutEditing, SizeHudScaleHandAndResetAreStoredAtOnce) {
   EXPECT_FALSE(editor->isOpen());
 }
 
+// The tool bar fits the narrowest screen shape (4:3) and the stand-ins
+// follow a window size change.
+TEST_F(TouchLayoutEditing, TheToolBarFitsA43ScreenAndTheStandInsFollowTheWindow) {
+  engine().device().screenWidth = 1024;
+  engine().device().screenHeight = 768;
+  Step(2);
+  const ui::Rect bar = engine().Find("TouchLayoutTools")->GetComponent<ui::RectTransform>()->screenRect();
+  EXPECT_GE(bar.xMin(), 0.0f);
+  EXPECT_LE(bar.xMax(), 1024.0f);
+  const ui::Rect stick = StandIn("FootJoystick")->screenRect();
+  EXPECT_NEAR(stick.center().x, 260.0f * 768.0f / 1080.0f, 1.0f) << "the designed distance to the corner";
+  EXPECT_NEAR(stick.center().y, 768.0f - 260.0f * 768.0f / 1080.0f, 1.0f);
+}
+
 TEST_F(TouchLayoutEditing, EscapeClosesTheEditorBeforeTheSettings) {
   engine().System<input::InputSystem>().UseScripted().TapKey(input::KeyCode::Escape);
   Step(2);
