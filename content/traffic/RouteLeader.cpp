@@ -50,6 +50,15 @@ float NoseOf(const Transform& car) {
 }
 }  // namespace
 
+std::vector<Ref<RouteLeader>>& RouteLeader::All() {
+  static std::vector<Ref<RouteLeader>> all;
+  return all;
+}
+
+void RouteLeader::OnCreate() {
+  All().push_back(RefTo(this));
+}
+
 void RouteLeader::PlaceAt(int i) {
   if (points.empty()) return;
   const int n = static_cast<int>(points.size());

@@ -67,12 +67,16 @@ class RouteLeader : public platform::core::Component {
   float hungTime = 10.0f;              // seconds without getting anywhere
   float hungDistance = 5.0f;           // metres that count as getting somewhere
 
+  void OnCreate() override;
   void OnFrame() override;
   // The marker whose car follows this target.
   void FollowCarOf(game::population::CarSpawner& marker);
   // Makes point `i` (wrapped) the next one and puts the target on it.
   void PlaceAt(int i);
   platform::core::Transform* follower() const { return follower_.get(); }
+  // Every target made so far, in creation order (entries of destroyed ones
+  // read empty and are dropped as they are met).
+  static std::vector<platform::core::Ref<RouteLeader>>& All();
 
  private:
   void FindFollower();

@@ -32,8 +32,13 @@ float GroundDistance(const Vec3& a, const Vec3& b) {
 bool Occupied(const Vec3& p) {
   if (!platform::physics::Physics::OverlapSphere(p + Vec3(0.0f, 1.0f, 0.0f), kClearRadius, 1u << kCarLayer).empty())
     return true;
-  for (const RouteLeader* other : platform::core::Engine::Current().FindObjectsOfType<RouteLeader>())
+  auto& all = RouteLeader::All();
+  std::erase_if(all, [](const platform::core::Ref<RouteLeader>& r) { return !r; });
+  for (const auto& ref : all) {
+    const RouteLeader* other = ref.get();
+    if (!other->gameObject().activeInHierarchy()) continue;
     if (const Transform* car = other->follower(); car && GroundDistance(car->position(), p) < kClearRadius) return true;
+  }
   return false;
 }
 

@@ -24,10 +24,11 @@ void AnimationSystem::Unregister(Animator& animator) {
 
 void AnimationSystem::AfterFrameSteps(float deltaTime) {
   // An event may enable, disable or create animators: work on a copy.
-  auto pass = animators_;
-  for (auto& e : pass)
+  pass_.assign(animators_.begin(), animators_.end());
+  for (auto& e : pass_)
     if (Animator* a = e.animator.get())
       a->Update(a->updateMode == AnimatorUpdateMode::UnscaledTime ? engine_.time().unscaledDeltaTime : deltaTime);
+  pass_.clear();
   std::erase_if(animators_, [](const Entry& e) { return !e.animator; });
 }
 

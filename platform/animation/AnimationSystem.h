@@ -29,6 +29,7 @@ class AnimationSystem : public core::EngineSystem {
   };
   core::Engine& engine_;
   std::vector<Entry> animators_;  // sorted by component sequence
+  std::vector<Entry> pass_;       // the frame's copy of animators_ (its storage reused)
 };
 
 }  // namespace platform::animation

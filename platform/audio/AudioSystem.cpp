@@ -74,9 +74,11 @@ float AudioSystem::GroupGain(AudioGroup group) const {
 }
 
 void AudioSystem::BeginFrame(float unscaledDeltaTime) {
-  auto pass = sources_;
-  for (auto& [_, s] : pass)
+  // Advancing may start or stop sources: work on a copy.
+  pass_.assign(sources_.begin(), sources_.end());
+  for (auto& [_, s] : pass_)
     if (AudioSource* src = s.get()) src->Advance(unscaledDeltaTime);
+  pass_.clear();
 }
 
 void AudioSystem::EndFrame() {

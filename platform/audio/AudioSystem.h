@@ -68,6 +68,7 @@ class AudioSystem : public core::EngineSystem {
   std::shared_ptr<AudioMixer> mixer_;
   std::unique_ptr<internal::AudioBackend> backend_;
   std::vector<std::pair<uint64_t, core::Ref<AudioSource>>> sources_;  // by sequence
+  std::vector<std::pair<uint64_t, core::Ref<AudioSource>>> pass_;     // BeginFrame's copy (storage reused)
   std::vector<std::pair<uint64_t, core::Ref<AudioListener>>> listeners_;
   uint32_t nextVoice_ = 1;
   Levels levels_;

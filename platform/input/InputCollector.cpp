@@ -1,5 +1,7 @@
 #include "platform/input/InputCollector.h"
 
+#include <algorithm>
+
 namespace platform::input {
 
 namespace {
@@ -11,6 +13,20 @@ bool ValidKey(KeyCode key) {
 }
 bool ValidButton(int b) {
   return b >= 0 && b < kMouseButtonCount;
+}
+// `to = from`, keeping `to`'s keys when both hold the same names (the usual
+// frame: no key is made again).
+template <class Map>
+void CopyMap(const Map& from, Map& to) {
+  bool sameKeys =
+      from.size() == to.size() &&
+      std::equal(from.begin(), from.end(), to.begin(), [](const auto& a, const auto& b) { return a.first == b.first; });
+  if (!sameKeys) {
+    to = from;
+    return;
+  }
+  auto out = to.begin();
+  for (const auto& entry : from) (out++)->second = entry.second;
 }
 }  // namespace
 
@@ -120,11 +136,11 @@ void InputCollector::Emit(InputState& out) {
   mouseDown_.reset();
   mouseUp_.reset();
   out.mousePosition = mousePosition_;
-  out.axes = axes_;
+  CopyMap(axes_, out.axes);
   out.acceleration = acceleration_;
   out.gyroAttitude = gyroAttitude_;
-  out.virtualButtons = virtualButtons_;
-  out.pointerEvents = std::move(pointerEvents_);
+  CopyMap(virtualButtons_, out.virtualButtons);
+  out.pointerEvents.assign(pointerEvents_.begin(), pointerEvents_.end());
   pointerEvents_.clear();
 }
 

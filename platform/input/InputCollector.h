@@ -47,8 +47,8 @@ class InputCollector {
   void SetVirtualButton(std::string_view name, bool held);
   void AddPointerEvent(const PointerEvent& e);
 
-  // Writes the frame into `out` (its gyroEnabled is left alone) and starts
-  // the next one.
+  // Writes the frame into `out`, every field but gyroEnabled (which is left
+  // alone), reusing its storage, and starts the next one.
   void Emit(InputState& out);
 
  private:

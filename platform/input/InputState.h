@@ -9,6 +9,7 @@
 #include <bitset>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::input {
@@ -41,10 +42,11 @@ struct InputState {
   std::map<std::string, bool, std::less<>> virtualButtons;
   std::vector<PointerEvent> pointerEvents;
 
-  // Adds the standard axes at zero if missing.
+  // Adds the standard axes at zero if missing (looked up first, so a present
+  // name makes no key).
   void EnsureStandardAxes() {
     for (const char* name : {kAxisHorizontal, kAxisVertical, kAxisMouseX, kAxisMouseY, kAxisMouseWheel})
-      axes.try_emplace(name, 0.0f);
+      if (axes.find(std::string_view(name)) == axes.end()) axes.emplace(name, 0.0f);
   }
 };
 

@@ -58,7 +58,6 @@ void InputSystem::BeginFrame(float dt) {
     state_ = std::move(*injected_);
     injected_.reset();
   } else {
-    state_ = InputState{};
     backend_->Poll(dt, engine_.device(), state_);
   }
   state_.gyroEnabled = gyroEnabled_;

@@ -11,6 +11,7 @@
 #include "platform/render/Window.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <ctime>
 
@@ -196,22 +197,24 @@ void RenderSystem::UpdateVisibility() {
     Vec3 forward;
     const Camera* camera;
   };
-  std::vector<View> views;
+  std::array<View, 32> views;  // a renderer's mask holds 32 cameras
+  size_t viewCount = 0;
   maskCameras_.clear();
   for (Camera* c : cameras_) {
-    if (views.size() == 32) break;  // a renderer's mask holds 32 cameras
+    if (viewCount == views.size()) break;
     const core::Transform& t = c->transform();
-    views.push_back({c->frustum(), t.position(), glm::normalize(t.forward()), c});
+    views[viewCount++] = {c->frustum(), t.position(), glm::normalize(t.forward()), c};
     maskCameras_.push_back(c);
   }
-  std::vector<core::Ref<MeshRenderer>> changed;
+  std::vector<core::Ref<MeshRenderer>>& changed = visibilityChanged_;
+  changed.clear();
   int visibleCount = 0;
   for (MeshRenderer* r : renderers_) {
     uint32_t mask = 0;
     if (r->mesh && !r->mesh->positions.empty()) {
       Bounds b = r->bounds();
       int layer = r->gameObject().layer();
-      for (size_t i = 0; i < views.size(); ++i) {
+      for (size_t i = 0; i < viewCount; ++i) {
         const Camera& cam = *views[i].camera;
         if (layer >= 0 && layer < 32 && !((cam.cullingMask >> layer) & 1u)) continue;
         float distance = cam.CullDistanceForLayer(layer);
@@ -227,14 +230,15 @@ void RenderSystem::UpdateVisibility() {
     }
   }
   stats_.visibleRenderers = visibleCount;
-  stats_.cameras = static_cast<int>(views.size());
+  stats_.cameras = static_cast<int>(viewCount);
   // Reports, in renderer creation order; a report may switch off or destroy
   // later renderers, which then get no report of their own.
   for (auto& ref : changed) {
     MeshRenderer* r = ref.get();
     if (!r || !r->system_) continue;
     bool visible = r->visible_;
-    auto components = r->gameObject().components();
+    std::vector<std::shared_ptr<core::Component>>& components = visibilityListeners_;
+    components = r->gameObject().components();
     for (auto& c : components) {
       if (c->IsDestroyed() || !c->enabled()) continue;
       if (visible)
@@ -243,6 +247,8 @@ void RenderSystem::UpdateVisibility() {
         c->OnBecameInvisible();
     }
   }
+  changed.clear();
+  visibilityListeners_.clear();
   stats_.visibilityMilliseconds = MillisecondsSince(start);
 }
 

@@ -106,6 +106,10 @@ class RenderSystem : public core::EngineSystem {
   std::vector<ParticleSystem*> particles_;
   std::vector<RenderQueue> queues_;           // reused frame to frame
   std::vector<MeshRenderer*> casterScratch_;  // BuildQueue: shadow casters still to test
+  // UpdateVisibility: the renderers whose visibility changed, and the
+  // components of one of them being told (reused frame to frame).
+  std::vector<core::Ref<MeshRenderer>> visibilityChanged_;
+  std::vector<std::shared_ptr<core::Component>> visibilityListeners_;
   struct BatchIndex;
   std::unique_ptr<BatchIndex> batchIndex_;
 };

@@ -38,14 +38,16 @@ void UiSystem::Register(Canvas& canvas) {
   canvases_.push_back(core::RefTo(&canvas));
 }
 
-std::vector<Canvas*> UiSystem::ActiveCanvases() const {
-  std::vector<Canvas*> out;
+const std::vector<Canvas*>& UiSystem::ActiveCanvases() const {
+  std::vector<Canvas*>& out = activeCanvases_;
+  out.clear();
   for (auto& ref : canvases_) {
     Canvas* c = ref.get();
     if (!c || !c->isActiveAndEnabled() || RootCanvasOf(c->transform()) != c) continue;
     out.push_back(c);
   }
-  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
+  // Sequences are unique, so the order is total (std::sort needs no buffer).
+  std::sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
     if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
     return a->sequence() < b->sequence();
   });

@@ -62,7 +62,8 @@ class UiSystem : public core::EngineSystem {
 
   // Canvases announce themselves when enabled.
   void Register(Canvas& canvas);
-  std::vector<Canvas*> ActiveCanvases() const;
+  // The list is the system's own, refilled by each call: valid until the next.
+  const std::vector<Canvas*>& ActiveCanvases() const;
 
  private:
   enum class Kind { Down, Move, Up, Cancel };
@@ -87,6 +88,7 @@ class UiSystem : public core::EngineSystem {
 
   core::Engine& engine_;
   std::vector<core::Ref<Canvas>> canvases_;
+  mutable std::vector<Canvas*> activeCanvases_;  // what ActiveCanvases() hands out
   DrawList drawList_;
   std::vector<HitEntry> hits_;
   UiGeometry scratch_;

@@ -79,12 +79,11 @@ float VehicleBody::forwardSpeed() const {
   return glm::dot(velocity(), transform().forward());
 }
 
-std::vector<VehicleWheel*> VehicleBody::wheels() const {
-  std::vector<VehicleWheel*> out;
-  out.reserve(wheels_.size());
+const std::vector<VehicleWheel*>& VehicleBody::wheels() const {
+  liveWheels_.clear();
   for (auto& w : wheels_)
-    if (w) out.push_back(w.get());
-  return out;
+    if (w) liveWheels_.push_back(w.get());
+  return liveWheels_;
 }
 
 core::Transform& VehicleBody::orientationFrame() {
@@ -138,7 +137,7 @@ void VehicleBody::RebuildWheels() {
 }
 
 void VehicleBody::ComputeWheelCommands(float dt) {
-  std::vector<VehicleWheel*> list = wheels();
+  const std::vector<VehicleWheel*>& list = wheels();
   auto& cmds = rig_->commands;
   cmds.assign(list.size(), internal::WheelCommand{});
   if (list.empty()) return;
@@ -222,7 +221,7 @@ void VehicleBody::SimulateStep(internal::StepContext& ctx) {
   ApplyAirControl();
   if (m && m->boosting()) rb->AddForce(transform().forward() * m->boostForce);
   uint32_t mask = ctx.physics ? ctx.physics->LayerCollisionMask(gameObject().layer()) : 0xFFFFFFFFu;
-  std::vector<VehicleWheel*> list = wheels();
+  const std::vector<VehicleWheel*>& list = wheels();
   rig_->Step(ctx, *rb, list, static_cast<int>(mask));
   grounded_ = 0;
   for (VehicleWheel* w : list) grounded_ += w->grounded() ? 1 : 0;

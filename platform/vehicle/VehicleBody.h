@@ -104,7 +104,9 @@ class VehicleBody : public core::Component {
   // The frame the vehicle camera reads (made on first use).
   core::Transform& orientationFrame();
   // The wheels in the order the rig uses them (valid after the first frame).
-  std::vector<VehicleWheel*> wheels() const;
+  // The list is the body's own, refilled by each call (no allocation once
+  // it has grown): valid until the next call.
+  const std::vector<VehicleWheel*>& wheels() const;
   EngineMotor* motor() const { return motor_.get(); }
   physics::Rigidbody* rigidbody() const;
   // The steering actually applied, -1..1 after the rate limit.
@@ -133,6 +135,7 @@ class VehicleBody : public core::Component {
   bool built_ = false;
 
   std::vector<core::Ref<VehicleWheel>> wheels_;
+  mutable std::vector<VehicleWheel*> liveWheels_;  // what wheels() hands out
   core::Ref<EngineMotor> motor_;
   core::Ref<core::Transform> frame_;
   std::unique_ptr<internal::VehicleRig> rig_;

@@ -154,4 +154,31 @@ TEST_F(ScriptedInputTest, TiltGyroAndVirtualButtons) {
   EXPECT_FALSE(Input::GetVirtualButton("Jump"));
 }
 
+// The back end writes each frame over the last one's state (its storage is
+// reused): nothing of an injected frame may outlive it.
+TEST_F(ScriptedInputTest, AFrameAfterAnInjectedOneReadsOnlyTheBackEnd) {
+  in().SetAxis(kAxisVertical, 0.5f);
+  Step();
+  InputState injected = engine().System<InputSystem>().state();
+  injected.axes["Injected"] = 1.0f;
+  injected.axes[kAxisVertical] = -1.0f;
+  injected.virtualButtons["Jump"] = true;
+  injected.touches.push_back(Touch{});
+  injected.pointerEvents.push_back({7, {1, 2}, PointerKind::Pressed});
+  injected.keysHeld.set(static_cast<size_t>(KeyCode::Tab));
+  engine().System<InputSystem>().InjectNextFrame(injected);
+  Step();
+  EXPECT_FLOAT_EQ(Input::GetAxisRaw("Injected"), 1.0f);
+  EXPECT_TRUE(Input::GetVirtualButton("Jump"));
+  ASSERT_EQ(Input::pointerEvents().size(), 1u);
+  Step();
+  const InputState& now = engine().System<InputSystem>().state();
+  EXPECT_EQ(now.axes.count("Injected"), 0u);
+  EXPECT_FLOAT_EQ(Input::GetAxisRaw(kAxisVertical), 0.5f);
+  EXPECT_FALSE(Input::GetVirtualButton("Jump"));
+  EXPECT_TRUE(now.touches.empty());
+  EXPECT_TRUE(Input::pointerEvents().empty());
+  EXPECT_FALSE(Input::GetKey(KeyCode::Tab));
+}
+
 }  // namespace
