@@ -19,7 +19,7 @@ void CarCuller::Describe(TypeBuilder<CarCuller>& t) {
 }
 
 void CarCuller::OnFirstFrame() {
-  InvokeRepeating("SetPos", kPeriod, kPeriod);
+  InvokeRepeatingSpread("SetPos", kPeriod, kPeriod);
   if (car) {
     hadCar_ = true;
     SwitchCar(false);

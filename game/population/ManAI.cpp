@@ -85,7 +85,7 @@ void ManAI::OnFirstFrame() {
     IsChasingPlayer_ = true;
     InvokeRepeating("SetPoliceTarget", 0.0f, kPursuitPeriod);
   } else {
-    if (!IsShopkeeper) InvokeRepeating("SetRandomTarget", 0.0f, kWanderPeriod);
+    if (!IsShopkeeper) InvokeRepeatingSpread("SetRandomTarget", 0.0f, kWanderPeriod);
     if (!ChoosePose(false)) RandomWalk();
   }
   if (auto* n = agent.get()) n->speed = walkSpeed;

@@ -4,6 +4,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 
+#include <cmath>
+
 namespace platform::core {
 
 Component::~Component() = default;
@@ -36,6 +38,18 @@ void Component::InvokeRepeating(std::string_view method, float firstDelay, float
     return;
   }
   owner_->engine_->ScheduleCall(*this, method, firstDelay, period);
+}
+
+float Component::SpreadPhase(float period) const {
+  // Multiples of the golden ratio's fraction spread evenly over [0, 1) for any
+  // stride between the sequences of similar objects.
+  constexpr double kGolden = 0.6180339887498949;
+  const double f = static_cast<double>(sequence_) * kGolden;
+  return static_cast<float>((f - std::floor(f)) * static_cast<double>(period));
+}
+
+void Component::InvokeRepeatingSpread(std::string_view method, float firstDelay, float period) {
+  InvokeRepeating(method, firstDelay + (period > 0.0f ? SpreadPhase(period) : 0.0f), period);
 }
 
 bool Component::IsInvoking(std::string_view method) const { return owner_->engine_->IsScheduled(*this, method); }

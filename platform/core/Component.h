@@ -82,6 +82,12 @@ class Component {
   // inactive and die with the component.
   void Invoke(std::string_view method, float delay);
   void InvokeRepeating(std::string_view method, float firstDelay, float period);
+  // The same, with the first call a further part of `period` later, the part
+  // taken from the component's creation order (so the calls of many objects
+  // made in one frame fall in different frames, the same ones every run).
+  void InvokeRepeatingSpread(std::string_view method, float firstDelay, float period);
+  // That part, in [0, period).
+  float SpreadPhase(float period) const;
   bool IsInvoking(std::string_view method) const;
   bool IsInvoking() const;
   void CancelInvoke(std::string_view method);

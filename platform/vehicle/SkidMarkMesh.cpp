@@ -10,10 +10,20 @@
 
 namespace platform::vehicle {
 
+namespace {
+// The last one found or made: most calls are answered without a search.
+core::Ref<SkidMarkMesh>& Known() {
+  static core::Ref<SkidMarkMesh> known;
+  return known;
+}
+}  // namespace
+
 SkidMarkMesh& SkidMarkMesh::ForScene() {
-  if (auto* existing = core::Engine::Current().FindObjectOfType<SkidMarkMesh>(true)) return *existing;
-  core::GameObject& o = core::GameObject::Create("Skid Marks");
-  return o.AddComponent<SkidMarkMesh>();
+  if (SkidMarkMesh* known = Known().get(); known && !known->gameObject().IsDestroyed()) return *known;
+  SkidMarkMesh* found = core::Engine::Current().FindObjectOfType<SkidMarkMesh>(true);
+  if (!found) found = &core::GameObject::Create("Skid Marks").AddComponent<SkidMarkMesh>();
+  Known() = core::RefTo(found);
+  return *found;
 }
 
 void SkidMarkMesh::OnCreate() {

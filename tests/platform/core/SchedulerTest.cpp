@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "tests/platform/core/Recorder.h"
 #include "tests/support/TestWorld.h"
 
@@ -61,6 +64,46 @@ TEST_F(Scheduling, LongFrameCatchesUpRepeatingCalls) {
   r.InvokeRepeating("Ping", 0.1f, 0.1f);
   Step(1, 0.3f);
   EXPECT_EQ(j.Count("r.ping"), 3);
+}
+
+// Sixty objects made in one frame with the same 0.1 s repeating call: plain
+// calls all fall in the same frame; spread ones share the six frames of a
+// period, each object still called once a period.
+TEST_F(Scheduling, SpreadRepeatingCallsShareTheFramesOfTheirPeriod) {
+  struct Case {
+    bool spread;
+    size_t mostLow, mostHigh;  // the range of the most calls a frame has
+    size_t leastInAFrame;      // at least, in every frame after the first period
+  };
+  for (Case c : {Case{false, 60, 60, 0}, Case{true, 10, 16, 5}}) {
+    SCOPED_TRACE(c.spread ? "spread" : "plain");
+    j.lines.clear();
+    std::vector<Recorder*> recorders;
+    for (int i = 0; i < 60; ++i) {
+      auto& r = MakeRecorder("r");
+      if (c.spread) {
+        EXPECT_GE(r.SpreadPhase(0.1f), 0.0f);
+        EXPECT_LT(r.SpreadPhase(0.1f), 0.1f);
+        r.InvokeRepeatingSpread("Ping", 0.0f, 0.1f);
+      } else {
+        r.InvokeRepeating("Ping", 0.0f, 0.1f);
+      }
+      recorders.push_back(&r);
+    }
+    size_t most = 0, least = 1000;
+    for (int frame = 0; frame < 60; ++frame) {
+      const auto before = static_cast<size_t>(j.Count("r.ping"));
+      Step(1, 1.0f / 60.0f);
+      const size_t calls = static_cast<size_t>(j.Count("r.ping")) - before;
+      most = std::max(most, calls);
+      if (frame >= 6) least = std::min(least, calls);
+    }
+    EXPECT_GE(most, c.mostLow);
+    EXPECT_LE(most, c.mostHigh);
+    EXPECT_GE(least, c.leastInAFrame);
+    EXPECT_NEAR(j.Count("r.ping"), 600, 60);  // ten calls each in the second
+    for (Recorder* r : recorders) engine().DestroyImmediate(r->gameObject());
+  }
 }
 
 TEST_F(Scheduling, CancelAllAndUnknownNames) {
