@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/FrameStats.h"
+#include "bench/CityPopulation.h"
 
 #include "content/Content.h"
 #include "content/city/CityConfig.h"
@@ -145,21 +146,32 @@ void BM_MenuToFirstCityFrameCached(benchmark::State& state) {
 BENCHMARK(BM_MenuToFirstCityFrameBaking)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MenuToFirstCityFrameCached)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The running city, headless, after ten seconds for the streets to settle:
-// the player standing at the start, the people walking, the traffic driving
-// and queueing round them.
-std::unique_ptr<Engine> SettledCity() {
+// A population for the city other than its own: pedestrians and traffic
+// cars, all kept switched on.
+struct Population {
+  int people = -1;  // -1: the city as it is made
+  int cars = 0;
+};
+
+// The running city, headless, after `settle` seconds for the streets to
+// settle: the player standing at the start, the people walking, the traffic
+// driving and queueing round them.
+std::unique_ptr<Engine> SettledCity(Population population = {}, double settle = 10.0) {
   std::string dir = TempFolder("citygame_bench_city_warm");
   auto engine = std::make_unique<Engine>(EngineOptions{1, dir, true});
   content::RegisterContent(*engine);
+  if (population.people >= 0) bench::RegisterPopulatedCity(*engine, population.people, population.cars);
   engine->LoadScene(2);
   engine->StepFrames(2);
   engine->LoadScene(3);
-  engine->StepSeconds(10.0, 1.0f / 60.0f);
+  engine->StepSeconds(settle, 1.0f / 60.0f);
   return engine;
 }
 
 constexpr int kMeasuredFrames = 600;  // ten seconds, the same stretch for the game and the raw libraries
+constexpr int kPopulationFrames = 180;     // three seconds at each chosen population
+constexpr double kPopulationSettle = 6.0;  // seconds: every person spawned and walking
+constexpr int kPopulationCars = 40;
 
 void ReportCounts(benchmark::State& state, Engine& engine) {
   const app::FrameCounts c = app::FrameStats::Sample(engine);
@@ -183,15 +195,36 @@ double CpuMilliseconds() {
 
 // One frame of the running city (everything but drawing): time per frame,
 // its p50 and p99 (CPU time) over the measured frames, heap allocations per frame.
+void MeasureCityFrames(benchmark::State& state, Engine& engine);
+
 void BM_CityFrame(benchmark::State& state) {
   LogCapture quiet;
   auto engine = SettledCity();
+  MeasureCityFrames(state, *engine);
+}
+BENCHMARK(BM_CityFrame)->Unit(benchmark::kMillisecond)->Iterations(kMeasuredFrames);
+
+// The same at a chosen population: range(0) people, 40 traffic cars.
+void BM_CityFramePopulation(benchmark::State& state) {
+  LogCapture quiet;
+  auto engine = SettledCity({static_cast<int>(state.range(0)), kPopulationCars}, kPopulationSettle);
+  MeasureCityFrames(state, *engine);
+}
+BENCHMARK(BM_CityFramePopulation)
+    ->Arg(0)
+    ->Arg(100)
+    ->Arg(400)
+    ->Arg(1600)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kPopulationFrames);
+
+void MeasureCityFrames(benchmark::State& state, Engine& engine) {
   std::vector<double> ms;
   ms.reserve(kMeasuredFrames);
   const uint64_t allocationsBefore = heapAllocations.load();
   for (auto _ : state) {
     const double start = CpuMilliseconds();
-    engine->Step(1.0f / 60.0f);
+    engine.Step(1.0f / 60.0f);
     ms.push_back(CpuMilliseconds() - start);
   }
   const uint64_t allocations = heapAllocations.load() - allocationsBefore;
@@ -201,23 +234,43 @@ void BM_CityFrame(benchmark::State& state) {
   state.counters["p99cpu"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
   state.counters["p99/p50"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)] / p50;
   state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
-  ReportCounts(state, *engine);
+  ReportCounts(state, engine);
 }
-BENCHMARK(BM_CityFrame)->Unit(benchmark::kMillisecond)->Iterations(kMeasuredFrames);
 
 // The raw libraries on the same world: after the same ten seconds, the
 // city's own Bullet world stepped at the same fixed 50 Hz inside 60 Hz
 // frames, and the city's own crowd updated by the frame, with no game code
 // between (so no new destinations and no vehicle rigs: Bullet's ray-cast
 // vehicles are updated by the game's vehicle service, not by the step).
+void MeasureRawLibraries(benchmark::State& state, Engine& engine);
+
 void BM_RawLibrariesCityFrame(benchmark::State& state) {
   LogCapture quiet;
   auto engine = SettledCity();
-  auto& physics = engine->System<platform::physics::PhysicsWorld>();
+  MeasureRawLibraries(state, *engine);
+}
+BENCHMARK(BM_RawLibrariesCityFrame)->Unit(benchmark::kMillisecond)->Iterations(kMeasuredFrames);
+
+// The raw libraries on the world of BM_CityFramePopulation with the same argument.
+void BM_RawLibrariesPopulation(benchmark::State& state) {
+  LogCapture quiet;
+  auto engine = SettledCity({static_cast<int>(state.range(0)), kPopulationCars}, kPopulationSettle);
+  MeasureRawLibraries(state, *engine);
+}
+BENCHMARK(BM_RawLibrariesPopulation)
+    ->Arg(0)
+    ->Arg(100)
+    ->Arg(400)
+    ->Arg(1600)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kPopulationFrames);
+
+void MeasureRawLibraries(benchmark::State& state, Engine& engine) {
+  auto& physics = engine.System<platform::physics::PhysicsWorld>();
   physics.SyncTransforms();
   btDiscreteDynamicsWorld& world = *physics.impl().world;
-  dtCrowd* crowd = engine->System<platform::navigation::NavMeshSystem>().impl().agents.crowd;
-  const float frame = 1.0f / 60.0f, fixed = engine->time().fixedDeltaTime;
+  dtCrowd* crowd = engine.System<platform::navigation::NavMeshSystem>().impl().agents.crowd;
+  const float frame = 1.0f / 60.0f, fixed = engine.time().fixedDeltaTime;
   float accumulator = 0.0f;
   for (auto _ : state) {
     accumulator += frame;
@@ -227,8 +280,7 @@ void BM_RawLibrariesCityFrame(benchmark::State& state) {
     }
     if (crowd) crowd->update(frame, nullptr);
   }
-  ReportCounts(state, *engine);
+  ReportCounts(state, engine);
 }
-BENCHMARK(BM_RawLibrariesCityFrame)->Unit(benchmark::kMillisecond)->Iterations(kMeasuredFrames);
 
 }  // namespace
