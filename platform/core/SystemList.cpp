@@ -18,8 +18,17 @@ void SystemList::Add(std::type_index type, std::unique_ptr<EngineSystem> system)
 }
 
 void SystemList::ForEach(const std::function<void(EngineSystem&)>& fn) {
-  auto order = order_;  // a system may create another while running
-  for (EngineSystem* s : order) fn(*s);
+  // A system may create another while running: the pass visits a copy, kept
+  // per nesting depth so its storage is reused frame to frame.
+  if (passes_.size() <= depth_) passes_.emplace_back();
+  std::vector<EngineSystem*>& pass = passes_[depth_];
+  pass.assign(order_.begin(), order_.end());
+  ++depth_;
+  struct Leave {
+    size_t& depth;
+    ~Leave() { --depth; }
+  } leave{depth_};
+  for (EngineSystem* s : pass) fn(*s);
 }
 
 void SystemList::Clear() {

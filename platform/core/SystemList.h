@@ -4,6 +4,7 @@
 // Owns them; they go when the list is cleared or destroyed.
 #include "platform/core/EngineSystem.h"
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,6 +25,8 @@ class SystemList {
  private:
   std::map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
   std::vector<EngineSystem*> order_;
+  std::deque<std::vector<EngineSystem*>> passes_;  // ForEach's copies, one per depth (stable addresses)
+  size_t depth_ = 0;
 };
 
 }  // namespace platform::core
