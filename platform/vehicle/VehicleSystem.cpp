@@ -39,8 +39,10 @@ void VehicleSystem::PhysicsStep(float fixedDeltaTime) {
   auto& physicsWorld = engine_.System<physics::PhysicsWorld>();
   // One sync for all vehicles: Bullet is in line with the transforms here.
   internal::StepContext ctx{physics::internal::DynamicsWorld(physicsWorld), fixedDeltaTime, &physicsWorld};
-  auto list = vehicles_;  // a vehicle's step never destroys one, but may log
-  for (VehicleBody* v : list) v->SimulateStep(ctx);
+  // A vehicle's step never destroys one, but may log: work on a copy (its
+  // storage kept from step to step).
+  pass_.assign(vehicles_.begin(), vehicles_.end());
+  for (VehicleBody* v : pass_) v->SimulateStep(ctx);
 }
 
 }  // namespace platform::vehicle

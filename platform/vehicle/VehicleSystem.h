@@ -55,6 +55,7 @@ class VehicleSystem : public core::EngineSystem {
   core::Engine& engine_;
   float k_ = 2.0f;
   std::vector<VehicleBody*> vehicles_;
+  std::vector<VehicleBody*> pass_;  // PhysicsStep's copy of vehicles_
 };
 
 }  // namespace platform::vehicle
