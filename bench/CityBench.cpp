@@ -9,17 +9,16 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "app/FrameStats.h"
 #include "bench/CityPopulation.h"
+#include "bench/CountingAllocator.h"
 
 #include "content/Content.h"
 #include "content/city/CityConfig.h"
@@ -31,54 +30,6 @@
 #include "platform/navigation/NavMeshSystemImpl.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/internal/WorldImpl.h"
-
-// Every heap allocation of the program is counted (the steady-state frame's
-// count is reported as a counter).
-namespace {
-std::atomic<uint64_t> heapAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  heapAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  return operator new(size);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-  heapAllocations.fetch_add(1, std::memory_order_relaxed);
-  const std::size_t a = static_cast<std::size_t>(align);
-  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-  return operator new(size, align);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
 
 using namespace platform::core;
 
@@ -221,13 +172,13 @@ BENCHMARK(BM_CityFramePopulation)
 void MeasureCityFrames(benchmark::State& state, Engine& engine) {
   std::vector<double> ms;
   ms.reserve(kMeasuredFrames);
-  const uint64_t allocationsBefore = heapAllocations.load();
+  const uint64_t allocationsBefore = bench::HeapAllocations();
   for (auto _ : state) {
     const double start = CpuMilliseconds();
     engine.Step(1.0f / 60.0f);
     ms.push_back(CpuMilliseconds() - start);
   }
-  const uint64_t allocations = heapAllocations.load() - allocationsBefore;
+  const uint64_t allocations = bench::HeapAllocations() - allocationsBefore;
   std::sort(ms.begin(), ms.end());
   const double p50 = ms[ms.size() / 2];
   state.counters["p50cpu"] = p50;
