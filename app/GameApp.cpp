@@ -14,6 +14,7 @@
 #include "app/FrameStats.h"
 #include "app/HostConfig.h"
 #include "app/JournalMarker.h"
+#include "app/PlatformHooks.h"
 #include "content/Content.h"
 #include "platform/core/BuildInfo.h"
 #include "platform/core/Device.h"
@@ -39,6 +40,7 @@ constexpr const char* kStoreFile = "prefs.sqlite";
 }  // namespace
 
 GameApp::GameApp(RunOptions options) : options_(std::move(options)) {
+  ApplyPlatformDefaults(options_);
   if (!options_.replay.empty()) {
     replay_ = std::make_unique<platform::input::InputReplay>();
     if (replay_->Open(options_.replay)) {
@@ -55,6 +57,7 @@ GameApp::GameApp(RunOptions options) : options_(std::move(options)) {
   engineOptions.dataDir = options_.dataDir;
   engineOptions.headless = options_.headless;
   engine_ = std::make_unique<platform::core::Engine>(engineOptions);
+  ConnectPlatform(*engine_);
   // Before anything reads or writes the store: what this run starts from.
   startFingerprint_ = platform::core::StoreFingerprint(engine_->dataDir() + "/" + kStoreFile);
   if (!replay_ && options_.flightRecorder)
@@ -100,9 +103,10 @@ int GameApp::Run() {
   if (replayFailed_) return 1;
   if (replay_) return RunReplay();
   if (!options_.headless) {
-    int code = 0;
-    if (RunWindowed(code)) return code;
-    return 1;
+    std::optional<int> early;
+    if (!OpenWindowed(early)) return 1;
+    if (early) return *early;
+    return RunFrameLoop([this] { return WindowedFrame(); }, [this] { return CloseWindowed(); });
   }
   return RunHeadless();
 }
@@ -214,7 +218,16 @@ void GameApp::StartRecording() {
   engine_->System<JournalMarker>().Attach(writer);
 }
 
-bool GameApp::RunWindowed(int& exitCode) {
+// What a windowed run keeps between its frames.
+struct GameApp::WindowedRun {
+  std::unique_ptr<platform::render::Window> window;
+  platform::input::SdlInputBackend* sdlInput = nullptr;
+  uint64_t last = 0;
+  double frequency = 1;
+  bool running = true;
+};
+
+bool GameApp::OpenWindowed(std::optional<int>& exitCode) {
   using namespace platform;
   constexpr const char* kHowHeadless = "; run citygame --headless to play without a window";
   if (!render::Window::DisplayAvailable()) {
@@ -228,26 +241,23 @@ bool GameApp::RunWindowed(int& exitCode) {
     return false;
   }
   SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_SENSOR);
+  windowed_ = std::make_unique<WindowedRun>();
+  windowed_->window = std::move(window);
 
   auto& device = engine_->device();
-  auto syncSize = [&] {
-    auto size = window->drawableSize();
-    device.screenWidth = size.width;
-    device.screenHeight = size.height;
-  };
   SDL_DisplayMode mode;
   if (SDL_GetDesktopDisplayMode(0, &mode) == 0) device.nativeResolution = {mode.w, mode.h, mode.refresh_rate};
   device.systemMemoryMB = SDL_GetSystemRAM();
   if (options_.sizeFromCommandLine)
     KeepWindowSize(device, options_.width, options_.height);
   else
-    RouteResolutionToWindow(device, *window);
+    RouteResolution(device, *windowed_->window);
   device.onOpenUrl = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
-  syncSize();
 
   auto& input = engine_->System<input::InputSystem>();
-  auto& sdlInput = input.UseSdl();
-  sdlInput.OpenSensors();
+  windowed_->sdlInput = &input.UseSdl();
+  windowed_->sdlInput->OpenSensors();
+  SyncWindowSize();
   StartRecording();
   if (recordFailed_) {
     exitCode = 1;
@@ -256,35 +266,55 @@ bool GameApp::RunWindowed(int& exitCode) {
   engine_->System<ui::UiSystem>();
   engine_->System<PointerFeed>();
   engine_->System<OverlayFeed>();
-  engine_->System<render::RenderSystem>().AttachWindow(window.get());
+  engine_->System<render::RenderSystem>().AttachWindow(windowed_->window.get());
   LoadStartScene();
+  windowed_->last = SDL_GetPerformanceCounter();
+  windowed_->frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  return true;
+}
 
-  uint64_t last = SDL_GetPerformanceCounter();
-  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  bool running = true;
-  while (running && !ShouldStop()) {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-      if (event.type == SDL_QUIT) running = false;
-      if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) syncSize();
-      sdlInput.HandleEvent(&event);
-    }
-    uint64_t now = SDL_GetPerformanceCounter();
-    float dt = static_cast<float>(static_cast<double>(now - last) / frequency);
-    last = now;
-    engine_->Step(std::clamp(dt, 0.0f, 0.25f));  // the renderer presents the frame
-    AfterFrame();
+void GameApp::SyncWindowSize() {
+  auto& device = engine_->device();
+  auto& window = *windowed_->window;
+  auto drawable = window.drawableSize();
+  auto units = window.size();
+  device.screenWidth = drawable.width;
+  device.screenHeight = drawable.height;
+  if (units.width > 0)
+    windowed_->sdlInput->SetPixelScale(static_cast<float>(drawable.width) / static_cast<float>(units.width));
+}
+
+bool GameApp::WindowedFrame() {
+  auto& run = *windowed_;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_QUIT) run.running = false;
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncWindowSize();
+    run.sdlInput->HandleEvent(&event);
   }
+  if (!run.running || ShouldStop()) return false;
+  uint64_t now = SDL_GetPerformanceCounter();
+  float dt = static_cast<float>(static_cast<double>(now - run.last) / run.frequency);
+  run.last = now;
+  engine_->Step(std::clamp(dt, 0.0f, 0.25f));  // the renderer presents the frame
+  AfterFrame();
+  return true;
+}
+
+int GameApp::CloseWindowed() {
+  using namespace platform;
+  int exitCode = 0;
   if (!options_.screenshot.empty()) {
     if (engine_->System<render::RenderSystem>().SaveScreenshot(options_.screenshot))
       Log::Line("Screenshot written to " + options_.screenshot);
     else
       exitCode = 1;
   }
-  device.onResolutionRequest = nullptr;
+  engine_->device().onResolutionRequest = nullptr;
   exitCode = std::max(exitCode, Finish());
   engine_->System<render::RenderSystem>().AttachWindow(nullptr);
-  return true;
+  windowed_.reset();
+  return exitCode;
 }
 
 int GameApp::Finish() {

@@ -1,7 +1,8 @@
 #pragma once
 // The game's shell: makes the engine, registers the content, opens the boot
 // scene and runs frames until the run's bound, a quit request or the window
-// closes. Headless runs step a fixed 1/60 s so they are reproducible.
+// closes. Headless runs step a fixed 1/60 s so they are reproducible; a
+// windowed run hands its frames to the platform's loop (PlatformHooks.h).
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -63,8 +64,16 @@ class GameApp {
   bool ShouldStop() const;
   void LoadStartScene();
   int RunHeadless();
-  // False when no window could be opened (the caller then runs headless).
-  bool RunWindowed(int& exitCode);
+  // A windowed run in three parts, so the platform owns the frame loop.
+  // OpenWindowed: false when no window could be opened (with the reason
+  // logged); `exitCode` is set when the run must end before its first frame.
+  struct WindowedRun;
+  bool OpenWindowed(std::optional<int>& exitCode);
+  // One frame: the window's events, then the engine's step; false when the
+  // run ends (the window closed, a quit request, the run's bound).
+  bool WindowedFrame();
+  int CloseWindowed();
+  void SyncWindowSize();
   int Finish();
   int RunReplay();
   void StartRecording();
@@ -81,6 +90,7 @@ class GameApp {
   bool recordFailed_ = false;
   uint64_t startFingerprint_ = 0;
   std::shared_ptr<platform::input::InputJournalWriter> journal_;
+  std::unique_ptr<WindowedRun> windowed_;
 };
 
 }  // namespace app

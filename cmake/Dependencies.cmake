@@ -1,4 +1,9 @@
 # System libraries, all from Debian's archive (scripts/bootstrap installs them).
+# The browser build takes the same libraries built from Debian's sources.
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(SQLite3 REQUIRED)
@@ -7,6 +12,9 @@ find_package(glm REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+# GL entry points: libepoxy on the desktop.
+add_library(citygame_gl INTERFACE)
+target_link_libraries(citygame_gl INTERFACE PkgConfig::EPOXY)
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)

@@ -29,6 +29,10 @@ struct DeviceState {
   // Set by the desktop back end.
   std::function<void(int width, int height, bool fullScreen)> onResolutionRequest;
   std::function<void(const std::string& url)> onOpenUrl;
+  // Called after the game wrote to its data folder (a committed store flush,
+  // a cache file), so a platform whose files live in memory first (the
+  // browser) can persist them.
+  std::function<void()> onDataWritten;
 };
 
 class Screen {

@@ -69,7 +69,12 @@ bool Engine::HasCurrent() {
 }
 
 PrefsStore& Engine::prefs() {
-  if (!prefs_) prefs_ = std::make_unique<PrefsStore>(dataDir_ + "/prefs.sqlite");
+  if (!prefs_) {
+    prefs_ = std::make_unique<PrefsStore>(dataDir_ + "/prefs.sqlite");
+    prefs_->SetAfterFlush([this] {
+      if (device_.onDataWritten) device_.onDataWritten();
+    });
+  }
   return *prefs_;
 }
 

@@ -240,6 +240,7 @@ bool PrefsStore::Commit() {
   }
   pending_.clear();
   clearAll_ = false;
+  if (afterFlush_) afterFlush_();
   return true;
 }
 

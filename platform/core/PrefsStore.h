@@ -13,6 +13,7 @@
 // read-only data folder) is opened read-only. A -wal file beside the store
 // that belongs to another database is moved aside unread.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -57,6 +58,8 @@ class PrefsStore {
   bool hasPendingWrites() const;
   // True when the store is a file opened read-only (every flush fails).
   bool readOnly() const;
+  // Runs after every flush that committed something.
+  void SetAfterFlush(std::function<void()> hook) { afterFlush_ = std::move(hook); }
   const std::string& path() const { return path_; }
 
  private:
@@ -80,6 +83,7 @@ class PrefsStore {
   std::map<std::string, std::optional<Value>, std::less<>> pending_;
   mutable bool readErrorLogged_ = false;
   int batchDepth_ = 0;
+  std::function<void()> afterFlush_;
 };
 
 }  // namespace platform::core

@@ -79,7 +79,8 @@ Vec2 SdlInputBackend::ToPixels(float nx, float ny) const {
 }
 
 Vec2 SdlInputBackend::FromWindow(int x, int y) const {
-  return Vec2(static_cast<float>(x), static_cast<float>(screenHeight_ - y));
+  return Vec2(static_cast<float>(x) * pixelScale_,
+              static_cast<float>(screenHeight_) - static_cast<float>(y) * pixelScale_);
 }
 
 int SdlInputBackend::FingerSlot(int64_t sdlFinger, bool create) {

@@ -49,6 +49,9 @@ class SdlInputBackend : public InputBackend {
   // (the app pairs it with SDL's relative mouse mode).
   void SetRelativeLook(bool on) { relativeLook_ = on; }
   void SetGyroEnabled(bool on) { gyroEnabled_ = on; }
+  // Drawable pixels per window unit (above 1 on high-density screens and in
+  // the browser, where mouse positions come in page units).
+  void SetPixelScale(float scale) { pixelScale_ = scale > 0.0f ? scale : 1.0f; }
 
  private:
   int FingerSlot(int64_t sdlFinger, bool create);
@@ -56,6 +59,7 @@ class SdlInputBackend : public InputBackend {
   Vec2 FromWindow(int x, int y) const;
 
   InputCollector collector_;
+  float pixelScale_ = 1.0f;
   std::map<int64_t, int> fingers_;   // SDL finger id -> touch fingerId
   std::map<int32_t, bool> sensors_;  // instance id -> is accelerometer
   std::vector<void*> opened_;

@@ -18,6 +18,13 @@
 
 namespace platform::navigation {
 
+// A browser build without shared-memory threads bakes on the calling thread.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr int kMaxBakeThreads = 1;
+#else
+constexpr int kMaxBakeThreads = 64;
+#endif
+
 namespace {
 
 // Bumped whenever the bake or the tile layout changes, so old cache files
@@ -356,7 +363,8 @@ std::optional<NavMeshData> BakeNavMesh(const NavBuildInput& in, const NavBakeSet
       job.messages = std::move(ctx.messages);
     }
   };
-  const int threads = std::clamp(s.bakeThreads, 1, std::max(1, static_cast<int>(jobs.size())));
+  const int threads =
+      std::clamp(std::min(s.bakeThreads, kMaxBakeThreads), 1, std::max(1, static_cast<int>(jobs.size())));
   std::vector<std::thread> helpers;
   for (int i = 1; i < threads; ++i) helpers.emplace_back(work);
   work();

@@ -63,10 +63,13 @@ bool BakeFrom(NavMeshSystem::Impl& m, const NavBuildInput& input) {
   ++m.bakes;
   core::Log::Line("NavMesh baked: " + std::to_string(m.store.tiles) + " tiles, " + std::to_string(m.store.polygons) +
                   " polygons (" + FileName(file) + ")");
-  if (WriteNavCache(file, hash, *data, &error))
+  if (WriteNavCache(file, hash, *data, &error)) {
     m.cacheFile = file;
-  else
+    auto& device = m.engine.device();
+    if (device.onDataWritten) device.onDataWritten();
+  } else {
     core::Log::Line("NavMesh cache not written: " + error);
+  }
   m.agents.PlaceAllAgents();
   return true;
 }

@@ -10,7 +10,7 @@
 #include "platform/render/gl/GlViewBlur.h"
 #include "platform/ui/DrawList.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/gl/GlApi.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -345,8 +345,8 @@ std::unique_ptr<Renderer> Renderer::Create(Window& window) {
   window.MakeCurrent();
   auto impl = std::make_unique<Impl>();
   impl->window = &window;
-  int version = epoxy_gl_version();
-  bool gles = !epoxy_is_desktop_gl();
+  int version = gl::GlVersion();
+  bool gles = gl::IsGles();
   if (version < (gles ? 30 : 33)) {
     core::Log::Line("Renderer: GL " + std::string(gles ? "ES " : "") + std::to_string(version / 10) + "." +
                     std::to_string(version % 10) + " is too old (3.3 or GLES 3.0 needed)");

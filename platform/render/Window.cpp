@@ -41,7 +41,7 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
     return nullptr;
   }
   if (!InitVideo()) return nullptr;
-#if defined(__ANDROID__)
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)  // phones and WebGL 2 speak GLES 3
   options.gles = true;
 #endif
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,

@@ -2,7 +2,7 @@
 // Internal to the GL renderer: the shader programs (one source for GL 3.3
 // core and GLES 3.0, chosen by a version prefix) and their uniform
 // locations. Included only by the renderer's .cpp files.
-#include <epoxy/gl.h>
+#include "platform/render/gl/GlApi.h"
 
 namespace platform::render::gl {
 

@@ -5,7 +5,7 @@
 #include "platform/core/Image.h"
 #include "platform/render/Mesh.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/gl/GlApi.h"
 
 #include <cstdint>
 #include <memory>

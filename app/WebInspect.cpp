@@ -1,0 +1,70 @@
+// What the page and its browser test may read from the running game, the way
+// the end-to-end bot reads it natively: the active scene, where a named
+// widget is on the canvas, whether a named toggle is on, where a named
+// object stands. Exported to
+// JavaScript (Module._citygame_*); read only, and only in the browser build.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Toggle.h"
+
+namespace {
+
+std::string gAnswer;
+
+const char* Answer(std::string text) {
+  gAnswer = std::move(text);
+  return gAnswer.c_str();
+}
+
+platform::core::GameObject* FindActive(const char* name) {
+  if (!platform::core::Engine::HasCurrent() || !name) return nullptr;
+  return platform::core::Engine::Current().Find(name);
+}
+
+}  // namespace
+
+extern "C" {
+
+// The build index of the active scene, -1 before the first one.
+EMSCRIPTEN_KEEPALIVE int citygame_scene_index() {
+  if (!platform::core::Engine::HasCurrent()) return -1;
+  return platform::core::Engine::Current().activeSceneIndex();
+}
+
+// "x y width height" of the active widget in canvas pixels (origin top left),
+// or "" when no active widget has that name.
+EMSCRIPTEN_KEEPALIVE const char* citygame_widget_rect(const char* name) {
+  auto* object = FindActive(name);
+  auto* rect = object ? object->GetComponent<platform::ui::RectTransform>() : nullptr;
+  if (!rect) return Answer("");
+  auto r = rect->screenRect();
+  char text[96];
+  std::snprintf(text, sizeof text, "%.1f %.1f %.1f %.1f", r.x, r.y, r.width, r.height);
+  return Answer(text);
+}
+
+// 1 or 0 for the active toggle of that name, -1 when there is none.
+EMSCRIPTEN_KEEPALIVE int citygame_toggle_on(const char* name) {
+  auto* object = FindActive(name);
+  auto* toggle = object ? object->GetComponent<platform::ui::Toggle>() : nullptr;
+  if (!toggle) return -1;
+  return toggle->isOn() ? 1 : 0;
+}
+
+// "x y z" of the active object's world position, or "" when there is none.
+EMSCRIPTEN_KEEPALIVE const char* citygame_object_position(const char* name) {
+  auto* object = FindActive(name);
+  if (!object) return Answer("");
+  auto p = object->transform().position();
+  char text[96];
+  std::snprintf(text, sizeof text, "%.3f %.3f %.3f", p.x, p.y, p.z);
+  return Answer(text);
+}
+}

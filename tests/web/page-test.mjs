@@ -1,0 +1,172 @@
+// The browser build in Debian's headless chromium (SwiftShader WebGL 2),
+// driven through the DevTools protocol by puppeteer-core: the page shows the
+// game's menu, a finger taps Play, the city loads, the on-screen joystick
+// walks the player, and after a reload the saved store still holds what the
+// first visit wrote. Usage: node page-test.mjs <page-dir>
+// Prints "N passed, N failed" and exits non-zero on any failure.
+import {existsSync, mkdtempSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+
+const pageDir = process.argv[2];
+if (!pageDir) {
+  console.error('usage: node page-test.mjs <page-dir>');
+  process.exit(2);
+}
+const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+// Skipped (exit 77, as CTest is told) when there is nothing to test here.
+for (const [need, why] of [[join(pageDir, 'citygame.wasm'), 'no web build (scripts/web-build)'],
+  ['node_modules/puppeteer-core', 'the npm packages are missing (npm ci in tests/web)'], [chromium, 'no chromium']]) {
+  if (!existsSync(need)) {
+    console.log(`skipped: ${why}`);
+    process.exit(77);
+  }
+}
+const {default: puppeteer} = await import('puppeteer-core');
+const {checkPicture, startServer} = await import('./page-tools.mjs');
+const width = 1280;
+const height = 720;
+
+let passed = 0;
+let failed = 0;
+function check(name, ok, detail = '') {
+  if (ok) passed++;
+  else failed++;
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ': ' + detail : ''}`);
+  return ok;
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+// Polls `probe` (evaluated in the page) until it returns a truthy value.
+async function waitFor(page, probe, seconds, arg) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const value = await page.evaluate(probe, arg).catch(() => null);
+    if (value) return value;
+    if (Date.now() > end) return null;
+    await sleep(250);
+  }
+}
+
+// Readers of the running game, installed in the page (and again after every
+// reload) as window.cg; they answer null or -1 until the program runs.
+function installReaders() {
+  const running = () => window.Module && Module.calledRun;
+  window.cg = {
+    sceneIndex: () => (running() ? Module._citygame_scene_index() : -1),
+    // Centre and size of the named widget in page (CSS) pixels, or null while it is not shown.
+    widget: (name) => {
+      if (!running()) return null;
+      const text = Module.ccall('citygame_widget_rect', 'string', ['string'], [name]);
+      if (!text) return null;
+      const [x, y, w, h] = text.split(' ').map(Number);
+      const scale = Module.canvas.width / Module.canvas.clientWidth;
+      return {x: (x + w / 2) / scale, y: (y + h / 2) / scale, w: w / scale, h: h / scale};
+    },
+    position: (name) => {
+      if (!running()) return null;
+      const text = Module.ccall('citygame_object_position', 'string', ['string'], [name]);
+      return text ? text.split(' ').map(Number) : null;
+    },
+    // 1 or 0 for the named toggle, -1 while it is not shown.
+    toggle: (name) => (running() ? Module.ccall('citygame_toggle_on', 'number', ['string'], [name]) : -1),
+  };
+}
+const widgetCentre = (name) => window.cg.widget(name);
+const objectPosition = (name) => window.cg.position(name);
+const sceneIndex = () => window.cg.sceneIndex();
+
+const server = await startServer(pageDir);
+const profile = mkdtempSync(join(tmpdir(), 'citygame-web-test-'));
+const browser = await puppeteer.launch({
+  executablePath: chromium,
+  headless: true,
+  userDataDir: profile,
+  args: [
+    '--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox',
+    '--autoplay-policy=no-user-gesture-required', `--window-size=${width},${height}`,
+  ],
+});
+const logs = [];
+try {
+  const page = await browser.newPage();
+  await page.setViewport({width, height, hasTouch: true});
+  await page.evaluateOnNewDocument(installReaders);
+  page.on('console', (m) => logs.push(m.text()));
+  page.on('pageerror', (e) => logs.push('page error: ' + e.message));
+  await page.goto(server.url, {waitUntil: 'load'});
+
+  // The menu is drawn.
+  const play = await waitFor(page, widgetCentre, 120, 'PlayButton');
+  check('the menu opens with its Play button', play, play ? '' : 'scene ' + (await page.evaluate(sceneIndex)));
+  if (!play) throw new Error('no menu');
+  await waitFor(page, () => document.getElementById('loading').hidden, 30);
+  await sleep(1000);
+  const menuShot = await page.screenshot({encoding: 'base64'});
+  const menu = await checkPicture(page, menuShot, play);
+  if (process.env.WEB_TEST_PICTURES) writeFileSync(join(process.env.WEB_TEST_PICTURES, 'menu.png'), menuShot, 'base64');
+  check('the menu picture is not blank', menu.colours > 200, `${menu.colours} colours`);
+  check('the Play button is drawn where the game says', menu.buttonBright > 0.5,
+      `${(menu.buttonBright * 100).toFixed(0)}% of it in the accent colour`);
+
+  // A setting changed in the menu is stored at once.
+  const tap = async (name) => {
+    const at = await waitFor(page, widgetCentre, 30, name);
+    if (at) await page.touchscreen.tap(at.x, at.y);
+    return at;
+  };
+  await tap('SettingsButton');
+  const fpsBefore = await waitFor(page, (n) => cg.toggle(n) >= 0 && String(cg.toggle(n)), 30, 'FpsToggle');
+  check('the settings panel opens by touch', fpsBefore !== null);
+  const writes = await page.evaluate(() => Module.persistedWrites);
+  await tap('FpsToggle');
+  const wanted = fpsBefore === '1' ? 0 : 1;
+  const fpsChanged = await waitFor(page, (w) => cg.toggle('FpsToggle') === w, 10, wanted);
+  const persisted = await waitFor(page, (n) => Module.persistedWrites > n, 30, writes);
+  check('the frame-rate setting changes and is stored in the browser', fpsChanged && persisted);
+  await tap('SettingsBack');
+
+  // A finger taps Play and the city loads.
+  const playAgain = await waitFor(page, widgetCentre, 30, 'PlayButton');
+  await page.touchscreen.tap(playAgain.x, playAgain.y);
+  const inCity = await waitFor(page, () => cg.sceneIndex() === 3 && cg.position('Player'), 240);
+  check('a tap on Play reaches the city', inCity, 'scene ' + (await page.evaluate(sceneIndex)));
+  if (!inCity) throw new Error('no city');
+  await sleep(1500);
+  // A new player meets the tutorial first.
+  if (await page.evaluate(widgetCentre, 'TutorialClose')) await tap('TutorialClose');
+  const stick = await waitFor(page, widgetCentre, 30, 'Joystick');
+  check('the on-screen joystick is shown', stick);
+  if (!stick) throw new Error('no joystick');
+
+  // The on-screen joystick walks the player.
+  const before = await page.evaluate(objectPosition, 'Player');
+  await page.touchscreen.touchStart(stick.x, stick.y);
+  for (let i = 1; i <= 10; i++) {
+    await page.touchscreen.touchMove(stick.x, stick.y - (stick.h * 0.45 * i) / 10);
+    await sleep(30);
+  }
+  await sleep(2500);
+  await page.touchscreen.touchEnd();
+  const after = await page.evaluate(objectPosition, 'Player');
+  const walked = Math.hypot(after[0] - before[0], after[2] - before[2]);
+  check('the joystick walks the player', walked > 1.0, `${walked.toFixed(2)} m`);
+
+  // After a reload the stored setting is still there.
+  await page.reload({waitUntil: 'load'});
+  const menuAgain = await waitFor(page, widgetCentre, 120, 'PlayButton');
+  check('after a reload the menu opens again', menuAgain);
+  await tap('SettingsButton');
+  const fpsAfter = await waitFor(page, (n) => cg.toggle(n) >= 0 && String(cg.toggle(n)), 30, 'FpsToggle');
+  check('after a reload the frame-rate setting is still changed', fpsAfter === String(wanted),
+      `${fpsBefore} before, ${fpsAfter} after the reload`);
+} catch (error) {
+  check('the run finished', false, String(error));
+} finally {
+  await browser.close();
+  server.close();
+  rmSync(profile, {recursive: true, force: true});
+}
+if (failed) console.log('--- page log ---\n' + logs.slice(-60).join('\n'));
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
