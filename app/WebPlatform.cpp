@@ -22,8 +22,17 @@ constexpr const char* kDataDir = "/citygame";
 std::function<bool()> gFrame;
 std::function<int()> gFinish;
 
+// CPU time of the frames (events, engine step, GL commands), for the page's
+// size and speed report: the mean over the frames since the last reset.
+double gFrameMillis = 0;
+int gFrames = 0;
+
 void AnimationFrame() {
-  if (gFrame()) return;
+  const double start = emscripten_get_now();
+  const bool more = gFrame();
+  gFrameMillis += emscripten_get_now() - start;
+  ++gFrames;
+  if (more) return;
   emscripten_cancel_main_loop();
   int code = gFinish();
   // clang-format off
@@ -62,3 +71,14 @@ int RunFrameLoop(std::function<bool()> frame, std::function<int()> finish) {
 }
 
 }  // namespace app
+
+extern "C" {
+// The mean CPU time of a frame in milliseconds since the last call, then
+// starts counting again; -1 before any frame.
+EMSCRIPTEN_KEEPALIVE double citygame_frame_cpu_ms() {
+  const double mean = app::gFrames > 0 ? app::gFrameMillis / app::gFrames : -1.0;
+  app::gFrameMillis = 0;
+  app::gFrames = 0;
+  return mean;
+}
+}

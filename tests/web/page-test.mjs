@@ -101,13 +101,15 @@ try {
   check('the menu opens with its Play button', play, play ? '' : 'scene ' + (await page.evaluate(sceneIndex)));
   if (!play) throw new Error('no menu');
   await waitFor(page, () => document.getElementById('loading').hidden, 30);
-  await sleep(1000);
+  await sleep(1500);
+  // Where the button is now: the layout follows the canvas once the page has its size.
+  const playNow = await page.evaluate(widgetCentre, 'PlayButton');
   const menuShot = await page.screenshot({encoding: 'base64'});
-  const menu = await checkPicture(page, menuShot, play);
+  const menu = await checkPicture(page, menuShot, playNow);
   if (process.env.WEB_TEST_PICTURES) writeFileSync(join(process.env.WEB_TEST_PICTURES, 'menu.png'), menuShot, 'base64');
   check('the menu picture is not blank', menu.colours > 200, `${menu.colours} colours`);
   check('the Play button is drawn where the game says', menu.buttonBright > 0.5,
-      `${(menu.buttonBright * 100).toFixed(0)}% of it in the accent colour`);
+      `${(menu.buttonBright * 100).toFixed(0)}% of it in the accent colour at ${JSON.stringify(playNow)}`);
 
   // A setting changed in the menu is stored at once.
   const tap = async (name) => {

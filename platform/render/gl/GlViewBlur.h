@@ -5,7 +5,7 @@
 // back over the same part dimmed, mixed in by the camera's blur amount. Uses
 // only what GL 3.3 core and GLES 3.0 share (blits, 2D colour textures, a
 // full-screen triangle from gl_VertexID).
-#include <epoxy/gl.h>
+#include "platform/render/gl/GlApi.h"
 
 namespace platform::render::gl {
 
