@@ -55,7 +55,7 @@ try {
 }
 console.log(`city frame, browser (windowed, WebGL 2 on SwiftShader): ${browserMs.toFixed(2)} ms CPU`);
 if (nativeBench && existsSync(nativeBench)) {
-  const out = JSON.parse(execFileSync(nativeBench, ['--benchmark_filter=BM_CityFrame$', '--benchmark_format=json'],
+  const out = JSON.parse(execFileSync(nativeBench, ['--benchmark_filter=^BM_CityFrame', '--benchmark_format=json'],
       {encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore']}));
   const native = out.benchmarks[0].cpu_time;
   console.log(`city frame, native (headless BM_CityFrame): ${native.toFixed(2)} ms CPU`);
