@@ -24,6 +24,7 @@ endfunction()
 
 find_package(Threads REQUIRED)
 citygame_web_library(SQLite::SQLite3 INCLUDES "${_web_include}" LIBS sqlite3)
+citygame_web_library(ZLIB::ZLIB INCLUDES "${_web_include}" LIBS z)
 citygame_web_library(glm::glm INCLUDES "${_web_include}")
 citygame_web_library(PkgConfig::BULLET INCLUDES "${_web_include}/bullet"
   LIBS BulletDynamics BulletCollision LinearMath)
