@@ -1,6 +1,6 @@
 // The browser build in Debian's headless chromium (SwiftShader WebGL 2),
 // driven through the DevTools protocol by puppeteer-core: the page shows the
-// game's menu, a finger taps Play, the city loads, the on-screen joystick
+// game's menu, the sound waits for the first touch, a finger taps Play, the city loads, the on-screen joystick
 // walks the player, and after a reload the saved store still holds what the
 // first visit wrote. Usage: node page-test.mjs <page-dir>
 // Prints "N passed, N failed" and exits non-zero on any failure.
@@ -37,11 +37,23 @@ function check(name, ok, detail = '') {
 }
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+// Evaluates `probe(arg)` in the page through the DevTools protocol itself:
+// unlike page.evaluate it does not count as a user gesture, so the page's
+// sound stays held back until a real touch.
+const sessions = new WeakMap();
+async function quietEvaluate(page, probe, arg) {
+  if (!sessions.has(page)) sessions.set(page, await page.createCDPSession());
+  const expression = `(${probe})(${arg === undefined ? '' : JSON.stringify(arg)})`;
+  const answer = await sessions.get(page).send('Runtime.evaluate', {expression, returnByValue: true});
+  if (answer.exceptionDetails) throw new Error(answer.exceptionDetails.text);
+  return answer.result.value;
+}
+
 // Polls `probe` (evaluated in the page) until it returns a truthy value.
 async function waitFor(page, probe, seconds, arg) {
   const end = Date.now() + seconds * 1000;
   for (;;) {
-    const value = await page.evaluate(probe, arg).catch(() => null);
+    const value = await quietEvaluate(page, probe, arg).catch(() => null);
     if (value) return value;
     if (Date.now() > end) return null;
     await sleep(250);
@@ -68,6 +80,8 @@ function installReaders() {
       const text = Module.ccall('citygame_object_position', 'string', ['string'], [name]);
       return text ? text.split(' ').map(Number) : null;
     },
+    // The state of the game's Web Audio context ("suspended", "running"), "none" before it is made.
+    audio: () => (running() && Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'),
     // 1 or 0 for the named toggle, -1 while it is not shown.
     toggle: (name) => (running() ? Module.ccall('citygame_toggle_on', 'number', ['string'], [name]) : -1),
   };
@@ -84,7 +98,8 @@ const browser = await puppeteer.launch({
   userDataDir: profile,
   args: [
     '--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox',
-    '--autoplay-policy=no-user-gesture-required', `--window-size=${width},${height}`,
+    // As on a phone: sound only after the player touched the page.
+    '--autoplay-policy=document-user-activation-required', `--window-size=${width},${height}`,
   ],
 });
 const logs = [];
@@ -98,8 +113,10 @@ try {
 
   // The menu is drawn.
   const play = await waitFor(page, widgetCentre, 120, 'PlayButton');
-  check('the menu opens with its Play button', play, play ? '' : 'scene ' + (await page.evaluate(sceneIndex)));
+  check('the menu opens with its Play button', play, play ? '' : 'scene ' + (await quietEvaluate(page, sceneIndex)));
   if (!play) throw new Error('no menu');
+  // The browser holds the sound back until the player touches the page.
+  const audioBefore = await quietEvaluate(page, () => cg.audio());
   await waitFor(page, () => document.getElementById('loading').hidden, 30);
   await sleep(1500);
   // Where the button is now: the layout follows the canvas once the page has its size.
@@ -118,6 +135,9 @@ try {
     return at;
   };
   await tap('SettingsButton');
+  const audioAfter = await waitFor(page, () => cg.audio() === 'running' && 'running', 10);
+  check('the sound starts with the first touch', audioBefore === 'suspended' && audioAfter === 'running',
+      `${audioBefore} before, ${audioAfter || (await page.evaluate(() => cg.audio()))} after`);
   const fpsBefore = await waitFor(page, (n) => cg.toggle(n) >= 0 && String(cg.toggle(n)), 30, 'FpsToggle');
   check('the settings panel opens by touch', fpsBefore !== null);
   const writes = await page.evaluate(() => Module.persistedWrites);
