@@ -4,6 +4,7 @@
 // calls it. Frames come from the browser's animation frames.
 #include <emscripten.h>
 
+#include <cstdio>
 #include <utility>
 
 #include "app/GameApp.h"
@@ -11,6 +12,7 @@
 #include "platform/core/Device.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/RenderSystem.h"
 
 namespace app {
 
@@ -22,16 +24,37 @@ constexpr const char* kDataDir = "/citygame";
 std::function<bool()> gFrame;
 std::function<int()> gFinish;
 
-// CPU time of the frames (events, engine step, GL commands), for the page's
-// size and speed report: the mean over the frames since the last reset.
-double gFrameMillis = 0;
-int gFrames = 0;
+platform::core::Engine* gEngine = nullptr;
+
+// What the frames cost since the last report, for the page's size and speed
+// report (scripts/web-report): CPU time of the whole frame (events, engine
+// step, GL commands), of its drawing (the renderer's visibility, culling and
+// batching, and GL submission), the game time stepped and the physics steps.
+struct FrameTotals {
+  int frames = 0;
+  double frameMillis = 0;
+  double drawMillis = 0;
+  double gameSeconds = 0;
+  double physicsSteps = 0;
+};
+FrameTotals gTotals;
 
 void AnimationFrame() {
   const double start = emscripten_get_now();
+  const double fixedBefore = gEngine ? gEngine->time().fixedTime : 0.0;
+  const double timeBefore = gEngine ? gEngine->time().unscaledTime : 0.0;
   const bool more = gFrame();
-  gFrameMillis += emscripten_get_now() - start;
-  ++gFrames;
+  gTotals.frameMillis += emscripten_get_now() - start;
+  ++gTotals.frames;
+  if (gEngine) {
+    const auto& time = gEngine->time();
+    gTotals.gameSeconds += time.unscaledTime - timeBefore;
+    if (time.fixedDeltaTime > 0) gTotals.physicsSteps += (time.fixedTime - fixedBefore) / time.fixedDeltaTime;
+    if (const auto* render = gEngine->FindSystem<platform::render::RenderSystem>()) {
+      const auto& stats = render->stats();
+      gTotals.drawMillis += stats.visibilityMilliseconds + stats.buildMilliseconds + stats.drawMilliseconds;
+    }
+  }
   if (more) return;
   emscripten_cancel_main_loop();
   int code = gFinish();
@@ -47,6 +70,7 @@ void ApplyPlatformDefaults(RunOptions& options) {
 }
 
 void ConnectPlatform(platform::core::Engine& engine) {
+  gEngine = &engine;
   engine.device().onDataWritten = [] {
     // clang-format off
     EM_ASM({ if (Module.persistData) Module.persistData(); });
@@ -73,12 +97,16 @@ int RunFrameLoop(std::function<bool()> frame, std::function<int()> finish) {
 }  // namespace app
 
 extern "C" {
-// The mean CPU time of a frame in milliseconds since the last call, then
-// starts counting again; -1 before any frame.
-EMSCRIPTEN_KEEPALIVE double citygame_frame_cpu_ms() {
-  const double mean = app::gFrames > 0 ? app::gFrameMillis / app::gFrames : -1.0;
-  app::gFrameMillis = 0;
-  app::gFrames = 0;
-  return mean;
+// The frames since the last call, as "frames N frame-ms F draw-ms D
+// game-s G physics-steps P" (means per frame for F and D, sums for G and P),
+// then starts counting again; "frames 0" before any frame.
+EMSCRIPTEN_KEEPALIVE const char* citygame_frame_report() {
+  static char text[160];
+  const auto& t = app::gTotals;
+  const double n = t.frames > 0 ? t.frames : 1;
+  std::snprintf(text, sizeof text, "frames %d frame-ms %.3f draw-ms %.3f game-s %.3f physics-steps %.0f", t.frames,
+                t.frameMillis / n, t.drawMillis / n, t.gameSeconds, t.physicsSteps);
+  app::gTotals = {};
+  return text;
 }
 }

@@ -18,6 +18,14 @@
 
 namespace platform::render {
 
+// How often the end of a frame reads GL's error flag: every frame on the
+// desktop, every 300th in the browser (see EndFrame).
+#if defined(__EMSCRIPTEN__)
+constexpr uint64_t kFramesPerErrorCheck = 300;
+#else
+constexpr uint64_t kFramesPerErrorCheck = 1;
+#endif
+
 struct Renderer::Impl {
   Window* window = nullptr;
   gl::GlPrograms programs;
@@ -42,6 +50,7 @@ struct Renderer::Impl {
   int drawCalls = 0, triangles = 0, shadowDrawCalls = 0, overlayDrawCalls = 0;
   bool haveFrame = false;
   bool errorLogged = false;
+  uint64_t framesEnded = 0;
 
   bool Init(bool gles);
   void Destroy();
@@ -526,10 +535,15 @@ void Renderer::EndFrame() {
                     sameSize ? GL_NEAREST : GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, r.fbo);
   r.haveFrame = true;
-  GLenum error = glGetError();
-  if (error != GL_NO_ERROR && !r.errorLogged) {
-    core::Log::Line("Renderer: GL error " + std::to_string(error) + " in this frame (reported once)");
-    r.errorLogged = true;
+  // In the browser glGetError waits for the GPU process to have run every
+  // command sent before it (with a software rasteriser: the whole frame), so
+  // there errors are read now and then; they stay set until read.
+  if (!r.errorLogged && r.framesEnded++ % kFramesPerErrorCheck == 0) {
+    GLenum error = glGetError();
+    if (error != GL_NO_ERROR) {
+      core::Log::Line("Renderer: GL error " + std::to_string(error) + " in this frame (reported once)");
+      r.errorLogged = true;
+    }
   }
   r.window->Swap();
 }

@@ -1,8 +1,10 @@
 // The browser build's size and speed report (not a test): the download a
 // player fetches (program, preloaded files, page script; raw and gzip -9),
-// and the city frame's CPU time in headless chromium beside the native
-// build's BM_CityFrame on the same machine. Usage:
-//   node report.mjs <page-dir> [native bench_city binary]
+// and the city frame's CPU time in headless chromium beside the native build
+// on the same machine: the windowed game's frame split into its drawing and
+// the rest, then the simulation alone (a headless run of fixed 1/60 s frames
+// with --stats) beside BM_CityFrame and the same headless run natively.
+// Usage: node report.mjs <page-dir> [native bench_city] [native citygame]
 import {execFileSync} from 'node:child_process';
 import {existsSync, mkdtempSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
@@ -13,7 +15,7 @@ import puppeteer from 'puppeteer-core';
 
 import {startServer} from './page-tools.mjs';
 
-const [pageDir, nativeBench] = process.argv.slice(2);
+const [pageDir, nativeBench, nativeGame] = process.argv.slice(2);
 const mb = (n) => (n / 1048576).toFixed(2) + ' MB';
 let raw = 0;
 let packed = 0;
@@ -36,8 +38,24 @@ const browser = await puppeteer.launch({
   args: ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox',
     '--window-size=1280,720'],
 });
-let browserMs = -1;
+// "key value key value ..." as an object of numbers.
+const fields = (text) => {
+  const words = text.trim().split(/\s+/);
+  const out = {};
+  for (let i = 0; i + 1 < words.length; i += 2) out[words[i]] = Number(words[i + 1]);
+  return out;
+};
+// The "Frame time ms: p50 ..." line of a --stats run, as numbers.
+const frameTimes = (lines) => {
+  const line = lines.find((l) => l.startsWith('Frame time ms:'));
+  return line ? fields(line.slice('Frame time ms:'.length)) : null;
+};
+const statsSeconds = 20;
+let windowed = null;
+let headless = null;
 try {
+  // The game as a player runs it: windowed, a frame per animation frame, the
+  // frame's step following the real time between frames.
   const page = await browser.newPage();
   await page.setViewport({width: 1280, height: 720});
   await page.goto(server.url + '?scene=3', {waitUntil: 'load'});
@@ -45,19 +63,48 @@ try {
       Module._citygame_scene_index() === 3).catch(() => false);
   for (let i = 0; i < 480 && !(await inCity()); i++) await sleep(250);
   await sleep(10000);  // the streets settle, as in the native benchmark
-  await page.evaluate(() => Module._citygame_frame_cpu_ms());
+  await page.evaluate(() => Module.ccall('citygame_frame_report', 'string', [], []));
   await sleep(10000);
-  browserMs = await page.evaluate(() => Module._citygame_frame_cpu_ms());
+  windowed = fields(await page.evaluate(() => Module.ccall('citygame_frame_report', 'string', [], [])));
+  await page.close();
+
+  // The simulation alone, as natively below: headless, fixed 1/60 s frames.
+  const run = await browser.newPage();
+  const lines = [];
+  run.on('console', (m) => lines.push(m.text()));
+  await run.goto(server.url + `?headless&scene=3&seconds=${statsSeconds}&stats`, {waitUntil: 'load'});
+  for (let i = 0; i < 1200 && !frameTimes(lines); i++) await sleep(250);
+  headless = frameTimes(lines);
 } finally {
   await browser.close();
   server.close();
   rmSync(profile, {recursive: true, force: true});
 }
-console.log(`city frame, browser (windowed, WebGL 2 on SwiftShader): ${browserMs.toFixed(2)} ms CPU`);
+const ms = (v) => (v === undefined || v === null || Number.isNaN(v) ? 'n/a' : v.toFixed(2) + ' ms');
+if (windowed && windowed.frames > 0) {
+  const simulation = windowed['frame-ms'] - windowed['draw-ms'];
+  console.log(`city frame, browser windowed (WebGL 2 on SwiftShader), ${windowed.frames} frames: ` +
+      `${ms(windowed['frame-ms'])} CPU, of which drawing ${ms(windowed['draw-ms'])} and the rest ${ms(simulation)}; ` +
+      `${(windowed['game-s'] / windowed.frames * 1000).toFixed(1)} ms of game time and ` +
+      `${(windowed['physics-steps'] / windowed.frames).toFixed(1)} physics steps per frame`);
+}
+console.log(`city frame, browser headless (fixed 1/60 s, ${statsSeconds} s): p50 ${ms(headless?.p50)}, p90 ${ms(headless?.p90)}`);
 if (nativeBench && existsSync(nativeBench)) {
   const out = JSON.parse(execFileSync(nativeBench, ['--benchmark_filter=^BM_CityFrame', '--benchmark_format=json'],
       {encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore']}));
-  const native = out.benchmarks[0].cpu_time;
-  console.log(`city frame, native (headless BM_CityFrame): ${native.toFixed(2)} ms CPU`);
-  console.log(`browser / native: ${(browserMs / native).toFixed(2)}x (aim: under 2x; the browser's frame also issues its GL commands)`);
+  const bench = out.benchmarks[0];
+  console.log(`city frame, native BM_CityFrame (headless, fixed 1/60 s): ${ms(bench.cpu_time)} CPU, p50 ${ms(bench.p50cpu)}`);
+  if (headless) console.log(`browser headless p50 / native p50: ${(headless.p50 / bench.p50cpu).toFixed(2)}x (aim: under 2x)`);
+}
+if (nativeGame && existsSync(nativeGame)) {
+  const data = mkdtempSync(join(tmpdir(), 'citygame-web-report-native-'));
+  try {
+    const text = execFileSync(nativeGame, ['--headless', '--scene', '3', '--seconds', String(statsSeconds), '--stats',
+      '--data-dir', data], {encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore']});
+    const native = frameTimes(text.split('\n'));
+    console.log(`city frame, native citygame --headless --stats (the same run): p50 ${ms(native?.p50)}, p90 ${ms(native?.p90)}`);
+    if (headless && native) console.log(`browser / native, the same headless run: p50 ${(headless.p50 / native.p50).toFixed(2)}x`);
+  } finally {
+    rmSync(data, {recursive: true, force: true});
+  }
 }
