@@ -240,7 +240,7 @@ bool GameApp::OpenWindowed(std::optional<int>& exitCode) {
               kHowHeadless);
     return false;
   }
-  SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_SENSOR);
+  SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_SENSOR | SDL_INIT_GAMECONTROLLER);
   windowed_ = std::make_unique<WindowedRun>();
   windowed_->window = std::move(window);
 

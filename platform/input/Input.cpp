@@ -94,4 +94,29 @@ const std::vector<PointerEvent>& Input::pointerEvents() {
   return State().pointerEvents;
 }
 
+bool Input::padConnected() {
+  return System().padConnected();
+}
+bool Input::GetPadButton(PadButton button) {
+  return System().PadHeld(button);
+}
+bool Input::GetPadButtonDown(PadButton button) {
+  return System().PadDown(button);
+}
+bool Input::GetPadButtonUp(PadButton button) {
+  return System().PadUp(button);
+}
+float Input::GetPadAxis(PadAxis axis) {
+  return System().PadValue(axis);
+}
+float Input::GetPadAxisRaw(PadAxis axis) {
+  return System().PadValueRaw(axis);
+}
+bool Input::padNavigating() {
+  return System().padNavigating();
+}
+bool Input::padIsLastDevice() {
+  return System().lastDevice() == InputDevice::Gamepad;
+}
+
 }  // namespace platform::input

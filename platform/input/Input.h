@@ -5,6 +5,7 @@
 //
 // Positions are screen pixels with the origin at the bottom-left corner
 // (x right, y up). The accelerometer is in g in the device's own axes.
+#include "platform/input/Gamepad.h"
 #include "platform/input/InputState.h"
 
 #include <string_view>
@@ -49,6 +50,20 @@ class Input {
   static bool GetVirtualButton(std::string_view name);
   // Pointer presses, releases and moves of this frame, in the order they happened.
   static const std::vector<PointerEvent>& pointerEvents();
+
+  // The game controller (see Gamepad.h and InputSystem). Edges compare this
+  // frame with the last; GetPadAxis has the dead zone applied, raw does not.
+  static bool padConnected();
+  static bool GetPadButton(PadButton button);
+  static bool GetPadButtonDown(PadButton button);
+  static bool GetPadButtonUp(PadButton button);
+  static float GetPadAxis(PadAxis axis);
+  static float GetPadAxisRaw(PadAxis axis);
+  // True while the interface's focus ring takes the pad (no play by pad).
+  static bool padNavigating();
+  // True while the game controller is the device used last (the on-screen
+  // controls hide; the next touch, key or click brings them back).
+  static bool padIsLastDevice();
 };
 
 }  // namespace platform::input

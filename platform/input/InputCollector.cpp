@@ -123,6 +123,38 @@ void InputCollector::AddPointerEvent(const PointerEvent& e) {
   pointerEvents_.push_back(e);
 }
 
+void InputCollector::PadConnect() {
+  if (PadConnected()) return;
+  SetVirtualButton(kPadConnected, true);
+  for (int b = 0; b < kPadButtonCount; ++b) SetVirtualButton(PadButtonName(static_cast<PadButton>(b)), false);
+  for (int a = 0; a < kPadAxisCount; ++a) SetAxis(PadAxisName(static_cast<PadAxis>(a)), 0.0f);
+}
+
+void InputCollector::PadDisconnect() {
+  if (!PadConnected()) return;
+  virtualButtons_.erase(kPadConnected);
+  for (int b = 0; b < kPadButtonCount; ++b) virtualButtons_.erase(PadButtonName(static_cast<PadButton>(b)));
+  for (int a = 0; a < kPadAxisCount; ++a) axes_.erase(PadAxisName(static_cast<PadAxis>(a)));
+}
+
+bool InputCollector::PadConnected() const {
+  auto it = virtualButtons_.find(kPadConnected);
+  return it != virtualButtons_.end() && it->second;
+}
+
+void InputCollector::SetPadButton(PadButton button, bool held) {
+  if (static_cast<int>(button) >= kPadButtonCount || !PadConnected()) return;
+  SetVirtualButton(PadButtonName(button), held);
+}
+
+void InputCollector::SetPadAxis(PadAxis axis, float value) {
+  if (static_cast<int>(axis) >= kPadAxisCount || !PadConnected()) return;
+  const bool trigger = axis == PadAxis::LeftTrigger || axis == PadAxis::RightTrigger;
+  if (!(value == value)) value = 0.0f;  // NaN
+  value = value < (trigger ? 0.0f : -1.0f) ? (trigger ? 0.0f : -1.0f) : (value > 1.0f ? 1.0f : value);
+  SetAxis(PadAxisName(axis), value);
+}
+
 void InputCollector::Emit(InputState& out) {
   touches_.Emit(out.touches);
   out.keysHeld = held_;

@@ -3,6 +3,7 @@
 // InputState: held keys and buttons with their down / up edges, fingers with
 // phases, axes, tilt, attitude, virtual buttons and pointer events. Back ends
 // feed it; ScriptedInput exposes it to tests and bots.
+#include "platform/input/Gamepad.h"
 #include "platform/input/InputState.h"
 #include "platform/input/TouchTracker.h"
 
@@ -46,6 +47,17 @@ class InputCollector {
   Quat gyroAttitude() const { return gyroAttitude_; }
   void SetVirtualButton(std::string_view name, bool held);
   void AddPointerEvent(const PointerEvent& e);
+
+  // The game controller (see Gamepad.h). Connecting adds every pad button
+  // and axis at rest; disconnecting releases and centres them and drops
+  // "Pad Connected". Values are held to the axis's range.
+  void PadConnect();
+  void PadDisconnect();
+  bool PadConnected() const;
+  void PadButtonDown(PadButton button) { SetPadButton(button, true); }
+  void PadButtonUp(PadButton button) { SetPadButton(button, false); }
+  void SetPadButton(PadButton button, bool held);
+  void SetPadAxis(PadAxis axis, float value);
 
   // Writes the frame into `out`, every field but gyroEnabled (which is left
   // alone), reusing its storage, and starts the next one.

@@ -1,6 +1,11 @@
 #pragma once
 // Keyboard keys the game and the desktop controls use, and their names
 // ("F", "Tab", "Escape", "left shift", "up", "0" …; matching ignores case).
+// A key is a position on the keyboard, named by what the key at that place
+// shows on a US layout: the desktop back end reads scan codes, so W A S D
+// are the same four keys on every layout. Scan codes are the USB keyboard
+// usage numbers (what SDL calls scan codes), which stay the same across
+// builds and are what stored key choices hold.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,6 +21,11 @@ enum class KeyCode : uint8_t {
   LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
   UpArrow, DownArrow, LeftArrow, RightArrow,
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  // Appended after the first set, so journals of older builds keep their key numbers.
+  Minus, Equals, LeftBracket, RightBracket, Backslash, Semicolon, Quote, BackQuote, Comma, Period, Slash,
+  CapsLock, Insert, Delete, Home, End, PageUp, PageDown,
+  Keypad0, Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9,
+  KeypadPlus, KeypadMinus, KeypadMultiply, KeypadDivide, KeypadPeriod,
   Count
 };
 // clang-format on
@@ -26,5 +36,13 @@ inline constexpr int kKeyCount = static_cast<int>(KeyCode::Count);
 KeyCode KeyCodeFromName(std::string_view name);
 // The canonical name ("A", "Alpha1", "LeftShift", "UpArrow").
 std::string KeyName(KeyCode key);
+// What the key shows on a US keyboard ("W", "1", "Space", "Left Shift",
+// "Up", "Num 5", ";"), for settings rows.
+std::string KeyCapLabel(KeyCode key);
+
+// The key at a scan code, KeyCode::None for a scan code the game does not
+// know; and back (0 for None).
+KeyCode KeyCodeFromScanCode(int scanCode);
+int ScanCodeOf(KeyCode key);
 
 }  // namespace platform::input

@@ -8,6 +8,7 @@
 //   in.TouchDown(0, {900, 400});  engine.Step(dt);   // Began
 //   in.TouchMove(0, {920, 400});  engine.Step(dt);   // Moved, delta (20, 0)
 //   in.TouchUp(0);                engine.Step(dt);   // Ended
+//   in.PadConnect(); in.SetPadAxis(PadAxis::LeftY, 1);  // a pad pushed forward
 #include "platform/input/InputBackend.h"
 #include "platform/input/InputCollector.h"
 
@@ -21,9 +22,14 @@ class ScriptedInput : public InputBackend, public InputCollector {
   void TouchDrag(int fingerId, const Vec2& delta) { TouchMove(fingerId, TouchPosition(fingerId) + delta); }
   // Down now; up when the frame after the next is polled.
   void TapKey(KeyCode key);
+  // The scripted game controller: PadConnect / PadDisconnect (hot-plug),
+  // PadButtonDown / Up and SetPadAxis come from InputCollector; a tap is
+  // down now and up when the frame after the next is polled.
+  void TapPadButton(PadButton button);
 
  private:
   std::vector<KeyCode> releaseNext_;
+  std::vector<PadButton> releasePadNext_;
 };
 
 }  // namespace platform::input

@@ -11,45 +11,97 @@ namespace platform::input {
 
 namespace {
 
-KeyCode FromSdlKey(SDL_Keycode k) {
-  if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
-  if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
-  if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
-  switch (k) {
-    case SDLK_SPACE:
-      return KeyCode::Space;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
+// Keys by their place on the keyboard, whatever the layout.
+KeyCode FromScanCode(SDL_Scancode code) {
+  switch (code) {
+    case SDL_SCANCODE_KP_ENTER:
       return KeyCode::Return;
-    case SDLK_ESCAPE:
-    case SDLK_AC_BACK:
+    case SDL_SCANCODE_AC_BACK:
       return KeyCode::Escape;  // the phone's back button
-    case SDLK_TAB:
-      return KeyCode::Tab;
-    case SDLK_BACKSPACE:
-      return KeyCode::Backspace;
-    case SDLK_LSHIFT:
-      return KeyCode::LeftShift;
-    case SDLK_RSHIFT:
-      return KeyCode::RightShift;
-    case SDLK_LCTRL:
-      return KeyCode::LeftControl;
-    case SDLK_RCTRL:
-      return KeyCode::RightControl;
-    case SDLK_LALT:
-      return KeyCode::LeftAlt;
-    case SDLK_RALT:
-      return KeyCode::RightAlt;
-    case SDLK_UP:
-      return KeyCode::UpArrow;
-    case SDLK_DOWN:
-      return KeyCode::DownArrow;
-    case SDLK_LEFT:
-      return KeyCode::LeftArrow;
-    case SDLK_RIGHT:
-      return KeyCode::RightArrow;
     default:
-      return KeyCode::None;
+      return KeyCodeFromScanCode(static_cast<int>(code));
+  }
+}
+
+bool PadButtonOf(uint8_t sdlButton, PadButton& out) {
+  switch (sdlButton) {
+    case SDL_CONTROLLER_BUTTON_A:
+      out = PadButton::A;
+      return true;
+    case SDL_CONTROLLER_BUTTON_B:
+      out = PadButton::B;
+      return true;
+    case SDL_CONTROLLER_BUTTON_X:
+      out = PadButton::X;
+      return true;
+    case SDL_CONTROLLER_BUTTON_Y:
+      out = PadButton::Y;
+      return true;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      out = PadButton::Back;
+      return true;
+    case SDL_CONTROLLER_BUTTON_START:
+      out = PadButton::Start;
+      return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      out = PadButton::LeftShoulder;
+      return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      out = PadButton::RightShoulder;
+      return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+      out = PadButton::LeftStick;
+      return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+      out = PadButton::RightStick;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      out = PadButton::DpadUp;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      out = PadButton::DpadDown;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      out = PadButton::DpadLeft;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      out = PadButton::DpadRight;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// SDL's sticks read y down; the game's read y up (pushed away is +1).
+bool PadAxisOf(uint8_t sdlAxis, int16_t raw, PadAxis& out, float& value) {
+  const float v = raw < 0 ? static_cast<float>(raw) / 32768.0f : static_cast<float>(raw) / 32767.0f;
+  switch (sdlAxis) {
+    case SDL_CONTROLLER_AXIS_LEFTX:
+      out = PadAxis::LeftX;
+      value = v;
+      return true;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+      out = PadAxis::LeftY;
+      value = -v;
+      return true;
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+      out = PadAxis::RightX;
+      value = v;
+      return true;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+      out = PadAxis::RightY;
+      value = -v;
+      return true;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+      out = PadAxis::LeftTrigger;
+      value = v;
+      return true;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+      out = PadAxis::RightTrigger;
+      value = v;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -72,6 +124,48 @@ SdlInputBackend::SdlInputBackend() = default;
 
 SdlInputBackend::~SdlInputBackend() {
   for (void* s : opened_) SDL_SensorClose(static_cast<SDL_Sensor*>(s));
+  for (auto& [id, pad] : pads_)
+    if (pad) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
+}
+
+void SdlInputBackend::RegisterPad(int32_t instanceId, void* controller) {
+  pads_[instanceId] = controller;
+  if (activePad_ < 0) {
+    activePad_ = instanceId;
+    collector_.PadConnect();
+  }
+}
+
+void SdlInputBackend::AddPad(int deviceIndex) {
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0 || !SDL_IsGameController(deviceIndex)) return;
+  SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+  if (!pad) {
+    core::Log::Line(std::string("A game controller could not be opened: ") + SDL_GetError());
+    return;
+  }
+  const int32_t id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+  if (pads_.count(id)) {
+    SDL_GameControllerClose(pad);  // SDL counts each open; the first one stays
+    return;
+  }
+  const char* name = SDL_GameControllerName(pad);
+  core::Log::Line(std::string("Game controller connected: ") + (name ? name : "unnamed"));
+  RegisterPad(id, pad);
+}
+
+void SdlInputBackend::RemovePad(int32_t instanceId) {
+  auto it = pads_.find(instanceId);
+  if (it == pads_.end()) return;
+  if (it->second) SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
+  pads_.erase(it);
+  core::Log::Line("Game controller removed");
+  if (activePad_ != instanceId) return;
+  collector_.PadDisconnect();
+  activePad_ = -1;
+  if (!pads_.empty()) {
+    activePad_ = pads_.begin()->first;
+    collector_.PadConnect();
+  }
 }
 
 Vec2 SdlInputBackend::ToPixels(float nx, float ny) const {
@@ -121,11 +215,30 @@ void SdlInputBackend::HandleEvent(const void* sdlEvent) {
   const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
   switch (e.type) {
     case SDL_KEYDOWN:
-      if (!e.key.repeat) collector_.KeyDown(FromSdlKey(e.key.keysym.sym));
+      if (!e.key.repeat) collector_.KeyDown(FromScanCode(e.key.keysym.scancode));
       break;
     case SDL_KEYUP:
-      collector_.KeyUp(FromSdlKey(e.key.keysym.sym));
+      collector_.KeyUp(FromScanCode(e.key.keysym.scancode));
       break;
+    case SDL_CONTROLLERDEVICEADDED:
+      AddPad(e.cdevice.which);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      RemovePad(e.cdevice.which);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      PadButton b;
+      if (e.cbutton.which == activePad_ && PadButtonOf(e.cbutton.button, b))
+        collector_.SetPadButton(b, e.type == SDL_CONTROLLERBUTTONDOWN);
+      break;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+      PadAxis a;
+      float v = 0.0f;
+      if (e.caxis.which == activePad_ && PadAxisOf(e.caxis.axis, e.caxis.value, a, v)) collector_.SetPadAxis(a, v);
+      break;
+    }
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // fingers come as finger events
       collector_.MouseMove(FromWindow(e.motion.x, e.motion.y));

@@ -17,6 +17,11 @@
 //    the interface widgets; the mouse position is reported in pixels with the
 //    origin at the bottom-left;
 //  - every other key (F, Tab, Escape, K, digits …) reaches the game as a key.
+// Keys are read by scan code (their place on the keyboard, see KeyCode.h).
+// Game controllers come through SDL's game-controller events (the app
+// initialises SDL_INIT_GAMECONTROLLER; SDL announces the pads attached at
+// start as it does later ones): the first attached pad plays, a pad removed
+// is dropped at once and the next attached one, if any, takes over.
 #include "platform/input/InputBackend.h"
 #include "platform/input/InputCollector.h"
 
@@ -52,9 +57,15 @@ class SdlInputBackend : public InputBackend {
   // Drawable pixels per window unit (above 1 on high-density screens and in
   // the browser, where mouse positions come in page units).
   void SetPixelScale(float scale) { pixelScale_ = scale > 0.0f ? scale : 1.0f; }
+  // Takes SDL game controller `instanceId` as attached (`controller` is its
+  // SDL_GameController, or null in tests that feed events without a device).
+  void RegisterPad(int32_t instanceId, void* controller = nullptr);
+  bool padConnected() const { return activePad_ >= 0; }
 
  private:
   int FingerSlot(int64_t sdlFinger, bool create);
+  void AddPad(int deviceIndex);
+  void RemovePad(int32_t instanceId);
   Vec2 ToPixels(float nx, float ny) const;
   Vec2 FromWindow(int x, int y) const;
 
@@ -63,6 +74,8 @@ class SdlInputBackend : public InputBackend {
   std::map<int64_t, int> fingers_;   // SDL finger id -> touch fingerId
   std::map<int32_t, bool> sensors_;  // instance id -> is accelerometer
   std::vector<void*> opened_;
+  std::map<int32_t, void*> pads_;  // instance id -> SDL_GameController
+  int32_t activePad_ = -1;
   int screenWidth_ = 1920, screenHeight_ = 1080;
   Vec2 mouseMotion_{0.0f};
   float wheel_ = 0.0f;  // notches since the last poll

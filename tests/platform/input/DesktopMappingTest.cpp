@@ -14,10 +14,33 @@ using namespace platform::input;
 
 namespace {
 
-SDL_Event Key(bool down, SDL_Keycode sym) {
+// A key at its place on the keyboard; `sym` is what the layout prints on it.
+SDL_Event Key(bool down, SDL_Scancode place, SDL_Keycode sym = SDLK_UNKNOWN) {
   SDL_Event e{};
   e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.keysym.scancode = place;
   e.key.keysym.sym = sym;
+  return e;
+}
+SDL_Event PadButtonEvent(bool down, int32_t pad, uint8_t button) {
+  SDL_Event e{};
+  e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+  e.cbutton.which = pad;
+  e.cbutton.button = button;
+  return e;
+}
+SDL_Event PadAxisEvent(int32_t pad, uint8_t axis, int16_t value) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERAXISMOTION;
+  e.caxis.which = pad;
+  e.caxis.axis = axis;
+  e.caxis.value = value;
+  return e;
+}
+SDL_Event PadRemoved(int32_t pad) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERDEVICEREMOVED;
+  e.cdevice.which = pad;
   return e;
 }
 SDL_Event Button(bool down, uint8_t button, int x, int y) {
@@ -73,19 +96,19 @@ class DesktopMappingTest : public testing_support::TestWorld {};
 TEST_F(DesktopMappingTest, EventsToFacadeState) {
   const Row rows[] = {
       {"W holds Vertical up",
-       {{Key(true, SDLK_w)}},
+       {{Key(true, SDL_SCANCODE_W)}},
        [] {
          EXPECT_FLOAT_EQ(Input::GetAxisRaw(kAxisVertical), 1.0f);
          EXPECT_TRUE(Input::GetKeyDown(KeyCode::W));
        }},
       {"S and down arrow both pull back",
-       {{Key(true, SDLK_DOWN), Key(true, SDLK_s)}},
+       {{Key(true, SDL_SCANCODE_DOWN), Key(true, SDL_SCANCODE_S)}},
        [] { EXPECT_FLOAT_EQ(Input::GetAxisRaw(kAxisVertical), -1.0f); }},
       {"A and D cancel",
-       {{Key(true, SDLK_a), Key(true, SDLK_d)}},
+       {{Key(true, SDL_SCANCODE_A), Key(true, SDL_SCANCODE_D)}},
        [] { EXPECT_FLOAT_EQ(Input::GetAxisRaw(kAxisHorizontal), 0.0f); }},
       {"D held tilts right toward half a g",
-       {{Key(true, SDLK_d)}, {}, {}, {}, {}, {}, {}, {}, {}, {}},
+       {{Key(true, SDL_SCANCODE_D)}, {}, {}, {}, {}, {}, {}, {}, {}, {}},
        [] {
          EXPECT_FLOAT_EQ(Input::GetAxisRaw(kAxisHorizontal), 1.0f);
          EXPECT_NEAR(Input::acceleration().x, 0.5f, 0.01f);  // ten frames of 0.1 s
@@ -93,22 +116,23 @@ TEST_F(DesktopMappingTest, EventsToFacadeState) {
          EXPECT_FALSE(Input::GetKeyDown(KeyCode::D));
        }},
       {"left arrow released levels the tilt",
-       {{Key(true, SDLK_LEFT)}, {Key(false, SDLK_LEFT)}, {}, {}, {}, {}, {}, {}},
+       {{Key(true, SDL_SCANCODE_LEFT)}, {Key(false, SDL_SCANCODE_LEFT)}, {}, {}, {}, {}, {}, {}},
        [] {
          EXPECT_NEAR(Input::acceleration().x, 0.0f, 0.02f);
          EXPECT_FLOAT_EQ(Input::GetAxisRaw(kAxisHorizontal), 0.0f);
        }},
       {"F Tab Escape K and digits reach the game",
-       {{Key(true, SDLK_f), Key(true, SDLK_TAB), Key(true, SDLK_ESCAPE), Key(true, SDLK_k), Key(true, SDLK_3),
-         Key(true, SDLK_SPACE), Key(true, SDLK_LSHIFT), Key(true, SDLK_RETURN)}},
+       {{Key(true, SDL_SCANCODE_F), Key(true, SDL_SCANCODE_TAB), Key(true, SDL_SCANCODE_ESCAPE),
+         Key(true, SDL_SCANCODE_K), Key(true, SDL_SCANCODE_3), Key(true, SDL_SCANCODE_SPACE),
+         Key(true, SDL_SCANCODE_LSHIFT), Key(true, SDL_SCANCODE_RETURN)}},
        [] {
          for (KeyCode k : {KeyCode::F, KeyCode::Tab, KeyCode::Escape, KeyCode::K, KeyCode::Alpha3, KeyCode::Space,
                            KeyCode::LeftShift, KeyCode::Return})
            EXPECT_TRUE(Input::GetKeyDown(k)) << KeyName(k);
        }},
       {"key repeat is not a new press",
-       {{Key(true, SDLK_k)}, {[] {
-          auto e = Key(true, SDLK_k);
+       {{Key(true, SDL_SCANCODE_K)}, {[] {
+          auto e = Key(true, SDL_SCANCODE_K);
           e.key.repeat = 1;
           return e;
         }()}},
@@ -178,6 +202,37 @@ TEST_F(DesktopMappingTest, EventsToFacadeState) {
          EXPECT_NEAR(t.position.y, 810.0f, 0.01f);
          EXPECT_NEAR(t.deltaPosition.x, 96.0f, 0.01f);
        }},
+      {"keys are read by their place: the key where W sits walks whatever the layout prints on it",
+       {{Key(true, SDL_SCANCODE_W, SDLK_z)}},
+       [] {
+         EXPECT_FLOAT_EQ(Input::GetAxisRaw(kAxisVertical), 1.0f);
+         EXPECT_TRUE(Input::GetKeyDown(KeyCode::W));
+         EXPECT_FALSE(Input::GetKey(KeyCode::Z));
+       }},
+      {"the pad's buttons press the actions' keys and its left stick walks",
+       {{PadButtonEvent(true, 9, SDL_CONTROLLER_BUTTON_A), PadAxisEvent(9, SDL_CONTROLLER_AXIS_LEFTY, -32768)}},
+       [] {
+         EXPECT_TRUE(Input::padConnected());
+         EXPECT_TRUE(Input::GetPadButtonDown(PadButton::A));
+         EXPECT_TRUE(Input::GetKeyDown(KeyCode::F)) << "A is the context action";
+         EXPECT_FLOAT_EQ(Input::GetPadAxisRaw(PadAxis::LeftY), 1.0f) << "pushed away reads up";
+         EXPECT_FLOAT_EQ(Input::GetAxisRaw(kAxisVertical), 1.0f);
+         EXPECT_TRUE(Input::padIsLastDevice());
+       }},
+      {"a pad that is not the playing one is not heard",
+       {{PadButtonEvent(true, 8, SDL_CONTROLLER_BUTTON_START)}},
+       [] { EXPECT_FALSE(Input::GetPadButton(PadButton::Start)); }},
+      {"a pad removed mid-game lets go of everything at once",
+       {{PadButtonEvent(true, 9, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER),
+         PadAxisEvent(9, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767)},
+        {PadRemoved(9)}},
+       [] {
+         EXPECT_FALSE(Input::padConnected());
+         EXPECT_FALSE(Input::GetPadButton(PadButton::RightShoulder));
+         EXPECT_TRUE(Input::GetPadButtonUp(PadButton::RightShoulder));
+         EXPECT_FALSE(Input::GetKey(KeyCode::E));
+         EXPECT_FLOAT_EQ(Input::GetPadAxis(PadAxis::RightTrigger), 0.0f);
+       }},
       {"the accelerometer reads g with gravity down",
        {{Sensor(42, 0.0f, SDL_STANDARD_GRAVITY, 0.0f)}},
        [] { EXPECT_NEAR(glm::length(Input::acceleration() - Vec3(0, -1, 0)), 0.0f, 1e-5f); }},
@@ -187,6 +242,7 @@ TEST_F(DesktopMappingTest, EventsToFacadeState) {
     RestartEngine();
     auto& sdl = engine().System<InputSystem>().UseSdl();
     sdl.RegisterSensor(42, true);
+    sdl.RegisterPad(9);
     for (const auto& frame : row.frames) {
       for (const auto& e : frame) sdl.HandleEvent(&e);
       Step(1, 0.1f);
