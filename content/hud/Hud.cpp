@@ -176,6 +176,7 @@ void BuildHud(GameObject& managers) {
   hud::BuildPausePanel(overlay, *hud, effects);
 
   canvasObject.AddComponent<hud::HudKeys>();
+  hud::BuildHudPad(managers, *hud, overlayObject);
 }
 
 }  // namespace content

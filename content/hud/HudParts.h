@@ -54,5 +54,8 @@ void BuildPausePanel(platform::core::Transform& canvas, game::ui::UIManager& hud
 void BuildTutorial(platform::core::Transform& canvas, game::ui::UIManager& hud);
 void BuildMap(platform::core::Transform& canvas, game::ui::UIManager& hud, const CityLayout& city);
 void BuildMiniMap(platform::core::Transform& canvas, game::ui::UIManager& hud, const CityLayout& city);
+// The game controller: the on-screen controls hidden while it is used, the
+// focus ring over the open panel on `panels` (HudPad.cpp).
+void BuildHudPad(platform::core::GameObject& managers, game::ui::UIManager& hud, platform::core::GameObject& panels);
 
 }  // namespace content::hud

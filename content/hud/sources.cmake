@@ -3,6 +3,7 @@ list(APPEND CONTENT_SOURCES
   hud/HudControls.cpp
   hud/HudKeys.cpp
   hud/HudMap.cpp
+  hud/HudPad.cpp
   hud/HudPanels.cpp
   hud/HudWidgets.cpp
   hud/HoldButton.cpp

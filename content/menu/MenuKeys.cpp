@@ -1,5 +1,6 @@
 #include "content/menu/MenuKeys.h"
 
+#include "game/ui/KeyBindingSettings.h"
 #include "game/ui/MenuUI.h"
 #include "game/ui/TouchLayoutEditor.h"
 #include "platform/animation/Animator.h"
@@ -12,7 +13,7 @@ using platform::input::KeyCode;
 
 void MenuKeys::OnFrame() {
   auto* m = menu.get();
-  if (!m) return;
+  if (!m || game::ui::KeyBindingSettings::TakesKeys()) return;  // a key row takes the key
   auto* animator = m->animator();
   bool settingsOpen = animator && animator->GetBool("ShowSettings");
   if (Input::GetKeyDown(KeyCode::Escape)) {

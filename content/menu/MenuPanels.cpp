@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "content/menu/ControlsSubPages.h"
 #include "content/menu/MenuWidgets.h"
 #include "content/menu/SettingsPages.h"
 #include "game/ads/ClearPackageData.h"
@@ -163,6 +164,7 @@ platform::ui::CanvasGroup& BuildSettingsPanel(Transform* canvas, MenuUI& menu) {
   auto& general = ui::Rect("GeneralPage", p, ui::kStretch, {0, 0}, {0, 0});
   auto& controls = ui::Rect("ControlsPage", p, ui::kStretch, {0, 0}, {0, 0});
   BuildControlsPage(controls.transform());
+  BuildControlsSubPages(controls.transform());
   auto& sound = ui::Rect("SoundPage", p, ui::kStretch, {0, 0}, {0, 0});
   BuildSoundPage(sound.transform());
   Transform* g = &general.transform();

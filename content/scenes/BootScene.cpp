@@ -5,6 +5,8 @@
 #include "content/ui/UiKit.h"
 #include "game/localisation/LanguageSelector.h"
 #include "game/localisation/Localizator.h"
+#include "game/ui/KeyBindings.h"
+#include "game/ui/PadSettings.h"
 #include "game/ui/SoundSettings.h"
 #include "game/world/DDOL.h"
 #include "game/world/Loader.h"
@@ -70,6 +72,8 @@ void BuildFigure(Transform& figure, const Vec4& c) {
 
 void BuildBootScene() {
   game::ui::SoundSettings::ApplyStored();
+  game::ui::KeyBindings::ApplyStored();
+  game::ui::PadSettings::ApplyStored();
   PlaceLanguageSelector();
 
   auto& boot = GameObject::Create("Boot");

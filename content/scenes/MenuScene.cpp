@@ -10,10 +10,13 @@
 #include "content/menu/MenuPanelFader.h"
 #include "content/menu/MenuPanels.h"
 #include "content/menu/TouchLayoutPanel.h"
+#include "content/menu/PadFocus.h"
 #include "content/scenes/Scenes.h"
 #include "content/ui/UiKit.h"
+#include "game/ui/KeyBindings.h"
 #include "game/ui/MenuUI.h"
 #include "game/ui/TouchLayoutEditor.h"
+#include "game/ui/PadSettings.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/core/Engine.h"
@@ -75,6 +78,11 @@ void BuildMenuScene() {
       button->onClick.AddListener([target = RefTo(&editor)] {
         if (auto* e = target.get()) e->Open();
       });
+  // The pad works the whole menu; what a finger cannot reach (the main
+  // screen behind the open settings) the ring cannot either.
+  menu::BuildPadFocus(menu, [canvasRef = RefTo(&canvas)] { return canvasRef.get(); });
+  game::ui::KeyBindings::ApplyStored();
+  game::ui::PadSettings::ApplyStored();
 
   auto& keys = menu.AddComponent<menu::MenuKeys>();
   keys.menu = RefTo(&menuUi);

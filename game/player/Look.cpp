@@ -3,6 +3,7 @@
 #include "game/ui/CheckedPrefs.h"
 #include "game/ui/MyPlayerPrefs.h"
 #include "game/ui/TouchLayout.h"
+#include "game/ui/PadSettings.h"
 #include "game/world/ProgressManager.h"
 #include "platform/core/Device.h"
 #include "platform/core/GameObject.h"
@@ -46,6 +47,9 @@ void Look::OnFirstFrame() {
   iniSensitivity = sensitivity;
   invertY = Prefs::GetInt(ui::MyPlayerPrefs::InvertLook, 0) == 1;
   leftHanded = ui::CheckedPrefs::GetInt(ui::TouchLayout::LeftHandedKey, 0, 0, 1) == 1;
+  const auto pad = ui::PadSettings::Stored();
+  padLookSpeed = pad.lookSpeed;
+  padInvertY = pad.invertLook;
 }
 
 namespace {
@@ -87,10 +91,28 @@ void Look::LookAround() {
     pitch -= (invertY ? -1.0f : 1.0f) * TurnOf(touch.deltaPosition.y, sensitivity, t);
     yaw += TurnOf(touch.deltaPosition.x, sensitivity, t);
   }
+  PadLook(t);
   pitch = std::clamp(pitch, -kPitchLimit, kPitchLimit) - recoil;
   WrapYaw();
   ApplyCamRotation();
   ApplyBodyRotation();
+}
+
+void Look::PadLook(float t) {
+  using platform::input::Input;
+  using platform::input::PadAxis;
+  if (!Input::padConnected() || Input::padNavigating()) return;
+  const float x = Input::GetPadAxis(PadAxis::RightX), y = Input::GetPadAxis(PadAxis::RightY);
+  if (x == 0.0f && y == 0.0f) return;
+  const float aimScale =
+      iniSensitivity > 0.0f && Finite(sensitivity / iniSensitivity) ? sensitivity / iniSensitivity : 1.0f;
+  const float speed = Finite(padLookSpeed) ? padLookSpeed * aimScale : 0.0f;
+  auto turn = [&](float push) {
+    const float degrees = push * speed * t;
+    return Finite(degrees) ? std::clamp(degrees, -kMaxTurnPerFrame, kMaxTurnPerFrame) : 0.0f;
+  };
+  yaw += turn(x);
+  pitch -= (padInvertY ? -1.0f : 1.0f) * turn(y);  // pushed up looks up (pitch down)
 }
 
 void Look::WrapYaw() {

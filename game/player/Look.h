@@ -9,6 +9,11 @@
 // (factor frame time x 30), the rotation follows the smoothed angle
 // (normalised blend, factor frame time x 20). The shooter's recoil is taken
 // off the pitch after the clamp, so a kick may pass -70 for one frame.
+// The pad's right stick (past the dead zone) turns the view at
+// `padLookSpeed` degrees per second at full push, scaled like touches while
+// aiming (sensitivity / its first-frame value), with its own invert choice;
+// not while the interface has the pad. Speed and invert are the stored pad
+// settings, read on the first frame.
 // Whatever the input, the angles stay finite: a touch's travel counts up to
 // kMaxDragPixels a frame and turns the view at most kMaxTurnPerFrame; values
 // no device reports (NaN, infinity) turn nothing.
@@ -40,6 +45,9 @@ class Look : public platform::core::Component {
   bool invertY = false;
   // The joystick is on the right: drags on the left two thirds look.
   bool leftHanded = false;
+  // Degrees per second of the right stick at full push, and its own invert.
+  float padLookSpeed = 150.0f;
+  bool padInvertY = false;
 
   void OnFirstFrame() override;
   void OnAfterFrame() override { LookAround(); }
@@ -55,6 +63,7 @@ class Look : public platform::core::Component {
   void GyroLook();
 
   void LookAround();
+  void PadLook(float t);
   void ApplyCamRotation();
   void ApplyBodyRotation();
   // Takes whole turns off the target and smoothed yaw alike.

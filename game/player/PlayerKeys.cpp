@@ -41,6 +41,23 @@ void PlayerKeys::OnFrame() {
   }
   if (toggleAim)
     if (auto* b = body_.get()) b->Aim();
+  PadKeys();
+}
+
+void PlayerKeys::PadKeys() {
+  using platform::input::PadAxis;
+  using platform::input::PadButton;
+  if (!Input::padConnected() || Input::padNavigating()) return;
+  const bool trigger = Input::GetPadAxis(PadAxis::LeftTrigger) > platform::input::kPadPressThreshold;
+  if (trigger != padAiming_) {
+    padAiming_ = trigger;
+    if (auto* b = body_.get(); b && b->IsAiming != trigger) b->Aim();
+  }
+  if (Input::GetPadButtonDown(PadButton::Y))
+    if (auto* s = shooter_.get()) {
+      const int slot = s->GrenadeSlot();
+      if (slot >= 0 && s->currGunId != slot) s->SetWeapon(slot);
+    }
 }
 
 }  // namespace game::player

@@ -3,6 +3,9 @@
 // owned weapon, Z or a right-button click toggles aiming. A right-button
 // drag looks around (the input layer turns it into a look touch), so only a
 // click that barely moves the mouse toggles aim.
+// The pad: the left trigger aims while it is held; Y picks the grenade when
+// another weapon is in hand (the Shooter throws it while Y is held). The
+// shoulders reach the weapon keys through the input service.
 //
 // Hooks: OnCreate (the Shooter on this object, the PlayerController above
 // it), OnFrame (the keys). Expects to sit on the first-person camera; a
@@ -30,7 +33,10 @@ class PlayerKeys : public platform::core::Component {
  private:
   platform::core::Ref<Shooter> shooter_;
   platform::core::Ref<PlayerController> body_;
+  void PadKeys();
+
   bool rightHeld_ = false;
+  bool padAiming_ = false;
   float rightTravel_ = 0.0f;
 };
 

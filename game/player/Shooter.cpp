@@ -94,7 +94,26 @@ void Shooter::SetEndRecoil() {
 
 bool Shooter::FireHeld() const {
   if (auto* button = Firetouch.get(); button && button->active()) return true;
+  if (PadFireHeld()) return true;
   return mouseFire && mouseHeld_;
+}
+
+// The pad fires with the right trigger, and with Y while the grenade is the
+// weapon in hand (Y picks the grenade first, see PlayerKeys); not while the
+// interface has the pad nor while time stands still.
+bool Shooter::PadFireHeld() const {
+  using platform::input::Input;
+  if (!Input::padConnected() || Input::padNavigating() || Time::timeScale() <= 0.0f) return false;
+  if (Input::GetPadAxis(platform::input::PadAxis::RightTrigger) > platform::input::kPadPressThreshold) return true;
+  Weapon* grenade = GrenadeWeapon();
+  return grenade && CurrentGun.get() == grenade && Input::GetPadButton(platform::input::PadButton::Y);
+}
+
+int Shooter::GrenadeSlot() const {
+  Weapon* grenade = GrenadeWeapon();
+  for (size_t i = 0; grenade && i < Guns.size(); ++i)
+    if (Guns[i].get() == grenade) return static_cast<int>(i);
+  return -1;
 }
 
 // The press counts only when it did not start on a widget (the pause menu,

@@ -8,7 +8,8 @@
 //
 // Fire: the on-screen button `Firetouch` while it is held, or on desktop the
 // left mouse button while held, when its press did not start on a HUD
-// widget (asked of the UI system at the press).
+// widget (asked of the UI system at the press), or the pad's right trigger
+// (and Y with the grenade in hand) while the interface does not have the pad.
 //
 // Hooks: OnCreate (instance, the camera and Look on this object, slot 1
 // owned), OnFirstFrame (slot 1 owned again for slots handed over later; the
@@ -113,8 +114,11 @@ class Shooter : public platform::core::Component {
   void SetEndRecoil();
   platform::core::Routine SetFOV();
 
-  // Whether the fire button (or the desktop mouse) is held this frame.
+  // Whether the fire button (or the desktop mouse, or the pad) is held this frame.
   bool FireHeld() const;
+  bool PadFireHeld() const;
+  // The slot number of the grenade weapon, or -1.
+  int GrenadeSlot() const;
   // totalGrenades = the grenade weapon's reserve, once it has taken its
   // stored count.
   void SyncGrenadeCount();

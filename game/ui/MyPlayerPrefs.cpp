@@ -15,6 +15,10 @@ const std::string MyPlayerPrefs::EffectsVolume = "SFX";
 const std::string MyPlayerPrefs::MusicVolume = "MUS";
 const std::string MyPlayerPrefs::Mute = "MUTE";
 const std::string MyPlayerPrefs::InvertLook = "INVY";
+const std::string MyPlayerPrefs::PadLookSpeed = "PADSNS";
+const std::string MyPlayerPrefs::PadDeadZone = "PADDZ";
+const std::string MyPlayerPrefs::PadInvertLook = "PADINVY";
+const std::string MyPlayerPrefs::KeyPrefix = "KEY_";
 
 int MyPlayerPrefs::DefaultQuality(int memoryMB) {
   if (memoryMB < 2100) return 1;

@@ -20,6 +20,11 @@ struct MyPlayerPrefs {
   static const std::string MusicVolume;    // "MUS": music level 0..1 (float)
   static const std::string Mute;           // "MUTE": 1 all sound muted
   static const std::string InvertLook;     // "INVY": 1 a drag up looks down
+  static const std::string PadLookSpeed;   // "PADSNS": right stick look, degrees per second (float)
+  static const std::string PadDeadZone;    // "PADDZ": the sticks' dead zone 0.05..0.5 (float)
+  static const std::string PadInvertLook;  // "PADINVY": 1 the right stick pushed up looks down
+  // "KEY_<action>": the scan code of the key doing that desktop action (see KeyBindings).
+  static const std::string KeyPrefix;
 
   static constexpr int kResolutionDefault = 2;
   static constexpr float kSensitivityDefault = 12.5f;

@@ -4,6 +4,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace platform::vehicle {
 
 using input::Input;
@@ -45,17 +48,24 @@ core::GameObject* DrivePad::ButtonObject(PadControl control) const {
   return nullptr;
 }
 
+float DrivePad::Controller(input::PadAxis axis) const {
+  if (!Input::padConnected() || Input::padNavigating()) return 0.0f;
+  return Input::GetPadAxis(axis);
+}
+
 float DrivePad::throttle() const {
-  return Value(PadControl::Pedal);
+  return std::max(Value(PadControl::Pedal), Controller(input::PadAxis::RightTrigger));
 }
 float DrivePad::brake() const {
-  return Value(PadControl::Brake);
+  return std::max(Value(PadControl::Brake), Controller(input::PadAxis::LeftTrigger));
 }
 float DrivePad::handbrake() const {
   return Value(PadControl::Handbrake);
 }
 float DrivePad::steer() const {
-  return Value(PadControl::SteerRight) - Value(PadControl::SteerLeft);
+  const float buttons = Value(PadControl::SteerRight) - Value(PadControl::SteerLeft);
+  const float stick = Controller(input::PadAxis::LeftX);
+  return std::fabs(stick) > std::fabs(buttons) ? stick : buttons;
 }
 bool DrivePad::boost() const {
   return Value(PadControl::Boost) > 0.0f;

@@ -5,12 +5,17 @@
 // reads 1; steer is right minus left. With `useKeyboard` the desktop keys
 // feed the same values: W or Up arrow throttle, S or Down arrow brake, A / D
 // or Left / Right arrows steer, Space handbrake, either Shift boost; a key
-// and a button together read as one press.
+// and a button together read as one press. A game controller feeds it too
+// (not while the interface has the pad): the right trigger is the throttle,
+// the left the brake (both 0..1 past the dead zone), the left stick steers
+// (-1..1) when pushed farther than the buttons; handbrake and boost come
+// from its X and B through the input service's keys.
 //
 // Values are computed when read, so a physics step sees the buttons and
 // keys of its own frame. Hooks: none. Build the standard layout with
 // BuildDrivePad (DrivePadBuilder.h).
 #include "platform/core/Component.h"
+#include "platform/input/Gamepad.h"
 #include "platform/vehicle/PadButton.h"
 
 namespace platform::core {
@@ -43,6 +48,7 @@ class DrivePad : public core::Component {
 
  private:
   float Value(PadControl control) const { return ButtonHeld(control) || KeyHeld(control) ? 1.0f : 0.0f; }
+  float Controller(input::PadAxis axis) const;
 };
 
 }  // namespace platform::vehicle
