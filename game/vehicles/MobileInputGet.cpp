@@ -42,7 +42,8 @@ void MobileInputGet::OnPhysicsStep() {
     body->SetBrake(pad->brake());
     body->SetHandbrake(pad->handbrake());
     body->SetBoost(pad->boost());
-    if (useAccelerometer) {
+    // A player holding a game controller steers with its stick, not by tilt.
+    if (useAccelerometer && !platform::input::Input::padIsLastDevice()) {
       body->SetSteer(steerFactor * (comfort.SteerFromTilt(a.x) + deltaFactor * accelerationDelta.x));
       body->SetYaw((a.x - comfort.rest.x) * flipFactor);
     } else {

@@ -4,7 +4,8 @@
 // on-screen driving pad (throttle, brake, handbrake, boost) and the phone's
 // tilt into the VehicleBody on the same object: steering from the tilt plus
 // `deltaFactor` times the tilt's change since the previous step (or from the
-// pad's steer buttons), yaw and pitch from the tilt scaled by `flipFactor`.
+// pad's steer buttons, and always while the game controller is the device
+// used last), yaw and pitch from the tilt scaled by `flipFactor`.
 // It also shows the seated driver figure and damps its "speed" / "steer"
 // animation parameters.
 //

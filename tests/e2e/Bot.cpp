@@ -1,5 +1,8 @@
 #include "tests/e2e/Bot.h"
 
+#include "game/ui/PadNavigator.h"
+#include "platform/ui/Selectable.h"
+
 #include "game/world/Loader.h"
 #include "game/world/SceneIndices.h"
 #include "platform/core/Engine.h"
@@ -183,6 +186,46 @@ void Bot::ReleaseWidget(int finger) {
 void Bot::Press(KeyCode key) {
   input_->TapKey(key);
   Step(2);
+}
+
+void Bot::UsePad(bool on) {
+  pad_ = on;
+  if (on)
+    input_->PadConnect();
+  else
+    input_->PadDisconnect();
+}
+
+void Bot::PadPress(input::PadButton button) {
+  input_->TapPadButton(button);
+  Step(2);
+}
+
+void Bot::PadHold(input::PadButton button, double seconds) {
+  input_->PadButtonDown(button);
+  StepSeconds(seconds);
+  input_->PadButtonUp(button);
+  Step();
+}
+
+void Bot::PadHoldAxis(input::PadAxis axis, float value, double seconds) {
+  input_->SetPadAxis(axis, value);
+  StepSeconds(seconds);
+  input_->SetPadAxis(axis, 0.0f);
+  Step();
+}
+
+bool Bot::EnterCityByPad() {
+  if (!ReachMenu()) return false;
+  UsePad(true);
+  auto* play = Find("PlayButton");
+  auto* navigator = engine().FindObjectOfType<game::ui::PadNavigator>();
+  if (!play || !navigator) return false;
+  if (!WaitFor([&] { return navigator->focused() && &navigator->focused()->gameObject() == play; }, 1.0)) return false;
+  PadPress(input::PadButton::A);
+  if (!WaitForScene(game::world::kCityScene, 8.0) || !LoadingScreenGone(2.0)) return false;
+  Step(2);
+  return true;
 }
 
 void Bot::KeyDown(KeyCode key) { input_->KeyDown(key); }

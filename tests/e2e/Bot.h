@@ -131,6 +131,20 @@ class Bot {
   // The angle in degrees between the camera's view and `target`.
   float AngleTo(const platform::Vec3& target);
 
+  // ---- the game controller ----
+  // With the pad on, the bot plays by the scripted game controller alone:
+  // walking pushes the left stick, looking pushes the right stick (both
+  // past the game's dead zone), and no finger or key is used.
+  void UsePad(bool on);
+  bool usesPad() const { return pad_; }
+  // Down this frame, up the frame after; steps two frames.
+  void PadPress(platform::input::PadButton button);
+  void PadHold(platform::input::PadButton button, double seconds);
+  // A trigger or stick held at `value` for `seconds`, then let go.
+  void PadHoldAxis(platform::input::PadAxis axis, float value, double seconds);
+  // The menu, the pad attached, A on the focused Play button, the city.
+  bool EnterCityByPad();
+
   // One frame of the look finger toward a yaw (and a pitch, when given);
   // false when the view cannot turn (no look, time stopped). The finger
   // stays down until EndLookDrag.
@@ -139,10 +153,14 @@ class Bot {
 
  private:
   platform::Vec2 ScreenCentre();
+  // The raw stick values that read `wanted` (each -1..1) past the dead zone.
+  platform::Vec2 StickFor(platform::Vec2 wanted);
+  bool SteerLookByPad(float wantYaw, std::optional<float> wantPitch);
 
   std::unique_ptr<app::GameApp> app_;
   platform::input::ScriptedInput* input_ = nullptr;
   bool lookFinger_ = false;
+  bool pad_ = false;
 };
 
 }  // namespace e2e

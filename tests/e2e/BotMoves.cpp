@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/input/InputState.h"
+#include "platform/input/InputSystem.h"
 #include "platform/navigation/NavArea.h"
 #include "platform/navigation/NavMeshSystem.h"
 #include "tests/e2e/Bot.h"
@@ -53,6 +54,36 @@ Vec3 Bot::BodyPosition() {
 void Bot::StopWalking() {
   input_->SetAxis(input::kAxisHorizontal, 0.0f);
   input_->SetAxis(input::kAxisVertical, 0.0f);
+  input_->SetPadAxis(input::PadAxis::LeftX, 0.0f);
+  input_->SetPadAxis(input::PadAxis::LeftY, 0.0f);
+}
+
+Vec2 Bot::StickFor(Vec2 wanted) {
+  const float length = glm::length(wanted);
+  if (length < 1e-4f) return Vec2(0.0f);
+  const float deadZone = engine().System<input::InputSystem>().padDeadZone();
+  const float clamped = std::min(length, 1.0f);
+  return wanted / length * (deadZone + clamped * (1.0f - deadZone));
+}
+
+// The right stick turns the view by its push times the look's pad speed per
+// second of game time (scaled while aiming like a drag).
+bool Bot::SteerLookByPad(float wantYaw, std::optional<float> wantPitch) {
+  auto* look = FindLook(engine());
+  if (!look) return false;
+  const float aim = look->startSensitivity() > 0.0f ? look->sensitivity / look->startSensitivity() : 1.0f;
+  const float perFrame = look->padLookSpeed * aim * kFrame * engine().time().timeScale;
+  if (perFrame <= 1e-6f) return false;
+  const float errYaw = WrapDegrees(wantYaw - look->yawTarget());
+  const float errPitch = wantPitch ? *wantPitch - (look->pitchTarget() + look->recoilNow()) : 0.0f;
+  const float sign = look->padInvertY ? -1.0f : 1.0f;
+  const Vec2 stick =
+      StickFor({std::clamp(errYaw / perFrame, -1.0f, 1.0f), std::clamp(-sign * errPitch / perFrame, -1.0f, 1.0f)});
+  input_->SetPadAxis(input::PadAxis::RightX, stick.x);
+  input_->SetPadAxis(input::PadAxis::RightY, stick.y);
+  lookFinger_ = true;
+  Step();
+  return true;
 }
 
 bool Bot::WalkTo(const Vec3& target, float radius, double seconds) {
@@ -76,7 +107,10 @@ bool Bot::WalkTo(const Vec3& target, float radius, double seconds) {
     const float faceError = std::fabs(WrapDegrees(wantYaw - glm::degrees(std::atan2(f.x, f.z))));
     input_->SetAxis(input::kAxisHorizontal, 0.0f);
     const float push = std::clamp(distance / 2.0f, 0.35f, 1.0f);  // slower near the target
-    input_->SetAxis(input::kAxisVertical, faceError < kWalkCone ? push : 0.0f);
+    if (pad_)
+      input_->SetPadAxis(input::PadAxis::LeftY, faceError < kWalkCone ? StickFor({0.0f, push}).y : 0.0f);
+    else
+      input_->SetAxis(input::kAxisVertical, faceError < kWalkCone ? push : 0.0f);
     if (!SteerLook(wantYaw, std::nullopt)) Step();
   }
   StopWalking();
@@ -133,12 +167,20 @@ float Bot::AngleTo(const Vec3& target) {
 
 void Bot::EndLookDrag() {
   if (!lookFinger_) return;
+  if (pad_) {
+    input_->SetPadAxis(input::PadAxis::RightX, 0.0f);
+    input_->SetPadAxis(input::PadAxis::RightY, 0.0f);
+    lookFinger_ = false;
+    Step();
+    return;
+  }
   input_->TouchUp(kLookFinger, false);
   lookFinger_ = false;
   Step();
 }
 
 bool Bot::SteerLook(float wantYaw, std::optional<float> wantPitch) {
+  if (pad_) return SteerLookByPad(wantYaw, wantPitch);
   auto* look = FindLook(engine());
   if (!look) return false;
   const auto& device = engine().device();
