@@ -33,16 +33,17 @@ constexpr Vec4 kPart{0.13f, 0.15f, 0.20f, 0.92f};
 constexpr Vec4 kKey{0.20f, 0.23f, 0.30f, 0.95f};
 
 // The part buttons: name, caption key, centre x and width (page centre
-// coordinates, on the panel's bottom row).
+// coordinates, on the panel's bottom row, between the touch layout button
+// and the panel's back button).
 struct PartButton {
   const char* name;
   const char* key;
   float x, width;
 };
 constexpr PartButton kParts[] = {
-    {"ControlsTouchPart", "Controls Touch", -105, 110},
-    {"ControlsKeysPart", "Controls Keys", 10, 100},
-    {"ControlsPadPart", "Controls Pad", 145, 150},
+    {"ControlsTouchPart", "Controls Touch", -90, 100},
+    {"ControlsKeysPart", "Controls Keys", 15, 90},
+    {"ControlsPadPart", "Controls Pad", 140, 140},
 };
 constexpr float kPartY = -360.0f;
 constexpr float kPartHeight = 64.0f;
