@@ -2,8 +2,8 @@
 
 #include "game/ui/CheckedPrefs.h"
 #include "game/ui/MyPlayerPrefs.h"
-#include "game/ui/TouchLayout.h"
 #include "game/ui/PadSettings.h"
+#include "game/ui/TouchLayout.h"
 #include "game/world/ProgressManager.h"
 #include "platform/core/Device.h"
 #include "platform/core/GameObject.h"
