@@ -23,6 +23,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Selectable.h"
 #include "platform/vehicle/EngineMotor.h"
+#include "platform/vehicle/VehicleBody.h"
 #include "tests/e2e/Road.h"
 #include "tests/e2e/RoadTools.h"
 
@@ -166,15 +167,17 @@ TEST_F(PadRoad, DriveAParkedCarWithThePadAlone) {
     EXPECT_TRUE(boosted) << "B boosts";
     EXPECT_LT(motor->boostRemaining, full);
   }
-  // A steer to the left with the stick while rolling turns the car.
-  const Vec3 heading = car.transform().forward();
+  // The left stick reaches the wheels (whatever the steering choice, a pad
+  // steers with its stick), and lets go when centred.
+  auto* body = car.gameObject().GetComponent<platform::vehicle::VehicleBody>();
+  ASSERT_NE(body, nullptr);
   bot->input().SetPadAxis(PadAxis::LeftX, -1.0f);
-  bot->PadHoldAxis(PadAxis::RightTrigger, 1.0f, 1.5);
+  bot->StepSeconds(0.5);
+  EXPECT_NEAR(body->steer(), -1.0f, 1e-3f) << "the left stick steers";
+  EXPECT_LT(body->appliedSteer(), -0.9f);
   bot->input().SetPadAxis(PadAxis::LeftX, 0.0f);
-  const Vec3 turned = car.transform().forward();
-  EXPECT_LT(glm::dot(glm::normalize(Vec3(heading.x, 0, heading.z)), glm::normalize(Vec3(turned.x, 0, turned.z))),
-            0.999f)
-      << "the left stick steers";
+  bot->StepSeconds(0.5);
+  EXPECT_NEAR(body->steer(), 0.0f, 1e-3f);
   bot->PadHold(PadButton::X, 2.0);  // handbrake to a stop
   bot->PadHoldAxis(PadAxis::LeftTrigger, 1.0f, 1.0);
   bot->StepSeconds(1.0);
