@@ -121,8 +121,9 @@ void BuildControlsPage(Transform& page) {
   auto& rest = ui::Text("CalibrateText", &page, ui::kCenter, {170, -265}, {560, 60}, "", 30, colors::kTextDim);
   rest.alignment = platform::ui::TextAnchor::MiddleLeft;
   settings.calibrateText = RefTo(&rest);
-  // Opens the touch layout editor (wired by the menu scene).
-  MenuButton("TouchLayoutButton", &page, ui::kCenter, {-300, -355}, {300, 70}, "Touch Layout", kTab, colors::kText,
+  // Opens the touch layout editor (wired by the menu scene); beside the
+  // look choice, clear of the panel's own buttons along its bottom.
+  MenuButton("TouchLayoutButton", &page, ui::kCenter, {230, 240}, {300, 70}, "Touch Layout", kTab, colors::kText,
              nullptr);
 }
 

@@ -259,4 +259,24 @@ TEST_F(SettingsGl, TheSettingsPanelIsDrawnInTheRunsLanguage) {
   EXPECT_LT(differ, 0.2) << "the same panel, not another screen";
 }
 
+// The touch layout editor, opened from the controls page, covers the menu
+// with the stand-ins and its tool bar, both sets in turn; done brings the
+// controls page back.
+TEST_F(SettingsGl, TheTouchLayoutEditorCoversTheMenuAndDoneBringsThePageBack) {
+  Press("SettingsButton");
+  StepSeconds(0.5);
+  Press("ControlsTab");
+  Picture controls = Shoot("settings-controls-page");
+  Press("TouchLayoutButton");
+  Picture foot = Shoot("touch-layout-foot");
+  Press("EditCarButton");
+  Picture car = Shoot("touch-layout-car");
+  Press("LayoutDoneButton");
+  Picture back = Shoot("settings-controls-again");
+  ASSERT_TRUE(controls.image && foot.image && car.image && back.image);
+  EXPECT_GT(Difference(controls, foot), 0.3) << "the editor covers the menu";
+  EXPECT_GT(Difference(foot, car), 0.01) << "the driving set is another set of stand-ins";
+  EXPECT_LT(Difference(controls, back), 0.02) << "done brings the controls page back";
+}
+
 }  // namespace

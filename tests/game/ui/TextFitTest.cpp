@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -50,6 +51,10 @@ struct FitCase {
   const char* language;
   float hudScale;
 };
+
+void PrintTo(const FitCase& c, std::ostream* os) {
+  *os << c.language << " at " << static_cast<int>(c.hudScale * 100.0f + 0.5f) << " %";
+}
 
 class TextFit : public testing_support::TestWorld, public ::testing::WithParamInterface<FitCase> {
  protected:
