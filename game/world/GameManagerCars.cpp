@@ -188,6 +188,10 @@ void GameManager::SpawnOrderedCar() {
   }
   const Transform& at = body->transform();
   copy->transform().SetPosition(at.position() + at.forward() * kOrderAhead + Vec3(0.0f, kOrderDrop, 0.0f));
+  // Nobody sits in it: it arrives on the handbrake, as a car the player left
+  // stands, so where it lands on a sloping street it stays and comes to rest
+  // instead of rolling off down the street.
+  if (auto* vehicle = copy->GetComponent<platform::vehicle::VehicleBody>()) vehicle->SetHandbrake(1.0f);
 }
 
 }  // namespace game::world

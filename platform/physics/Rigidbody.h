@@ -97,6 +97,11 @@ class Rigidbody : public core::Component {
   // Grows whenever any body is handed a move, force or torque to apply.
   static uint64_t PendingChanges();
 
+  // A body falls asleep once its speed and its angular speed have stayed
+  // below these for two seconds; any move, force or torque handed to it
+  // restarts that clock.
+  static constexpr float kSleepSpeed = 0.1f;         // m/s
+  static constexpr float kSleepAngularSpeed = 0.1f;  // rad/s
   void Sleep();
   void WakeUp();
   bool IsSleeping() const;

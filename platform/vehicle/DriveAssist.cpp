@@ -25,10 +25,15 @@ void DriveAssist::OnPhysicsStep() {
   if (grounded > 0) {
     float s = v->speed();
     if (downforce > 0.0f && s > 1.0f) rb->AddForce(-up * (downforce * s * s));
-    // Tiny rates are left alone: any push keeps a resting body awake.
+    // Nothing is pushed while the body is at rest by the physics' own
+    // measure (below its sleep speeds): every push restarts its sleep clock,
+    // and two cars resting on each other's springs rock at a few hundredths
+    // of a radian per second for ever, so damping them kept both awake.
+    // Tiny rates are left alone for the same reason.
+    const bool resting = s < physics::Rigidbody::kSleepSpeed && glm::length(w) < physics::Rigidbody::kSleepAngularSpeed;
     Vec3 f = t.forward();
     float roll = glm::dot(w, f);
-    if (grounded >= 2 && rollDamping > 0.0f && std::fabs(roll) > 0.01f)
+    if (grounded >= 2 && rollDamping > 0.0f && std::fabs(roll) > 0.01f && !resting)
       rb->AddTorque(-f * (roll * rollDamping), physics::ForceMode::Acceleration);
     return;
   }

@@ -147,7 +147,18 @@ TEST_F(ScreenshotTour, EveryStopShowsAPicture) {
   auto& car = *ordered;
   ASSERT_NE(DoorOf(car), nullptr);
   ASSERT_TRUE(bot->WalkPathTo(DoorOf(car)->transform().position(), 2.5f, 40.0));
-  ASSERT_TRUE(WalkIntoDoor(*bot, car, 10.0));
+  // The car stands still on its handbrake: come to the door along its side,
+  // not straight across its body. Try the point beside the door, then the
+  // ones beside the car's back and front corners on the door's side.
+  const platform::Vec3 ahead = car.transform().forward();
+  const platform::Vec3 beside = DoorOf(car)->transform().position() - car.transform().right() * 1.0f;
+  bool in = false;
+  for (float along : {0.0f, -3.5f, 3.5f}) {
+    if (!bot->WalkPathTo(beside + ahead * along, 0.5f, 15.0)) continue;
+    if (along != 0.0f && !bot->WalkTo(beside, 0.5f, 8.0)) continue;
+    if ((in = WalkIntoDoor(*bot, car, 5.0))) break;
+  }
+  ASSERT_TRUE(in || WalkIntoDoor(*bot, car, 10.0));
   bot->Press(KeyCode::F);
   ASSERT_TRUE(game::world::GameManager::Instance()->InTheCar);
   bot->Hold(KeyCode::W, 1.5);

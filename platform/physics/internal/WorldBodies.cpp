@@ -247,7 +247,7 @@ void WorldImpl::ConfigureBody(BodyEntry& e) {
       e.dynamic = true;
       b.forceActivationState(rb.sleeping_ ? ISLAND_SLEEPING : ACTIVE_TAG);
       b.setDeactivationTime(0.0f);
-      b.setSleepingThresholds(0.1f, 0.1f);
+      b.setSleepingThresholds(Rigidbody::kSleepSpeed, Rigidbody::kSleepAngularSpeed);
       uint32_t k = rb.constraints();
       b.setLinearFactor(
           btVector3(k & kFreezePositionX ? 0 : 1, k & kFreezePositionY ? 0 : 1, k & kFreezePositionZ ? 0 : 1));
