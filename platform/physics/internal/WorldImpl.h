@@ -292,6 +292,14 @@ class WorldImpl {
   std::vector<PairRecord> triggerPairs;     // overlapping now (sorted)
   std::vector<ContactRecord> contactPairs;  // touching now (sorted)
   std::vector<PendingReport> queuedExits;
+  // Report's and WriteBack's working lists, kept from step to step so a step
+  // allocates nothing for them.
+  struct StepScratch {
+    std::vector<PairRecord> triggers, gone, came;
+    std::vector<ContactRecord> contacts, merged, hits;
+    std::vector<uint32_t> order;
+    std::vector<std::pair<std::pair<int, size_t>, BodyEntry*>> moved;
+  } scratch;
 };
 
 }  // namespace platform::physics::internal

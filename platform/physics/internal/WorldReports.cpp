@@ -73,8 +73,10 @@ void WorldImpl::QueueExitsFor(Collider& c) {
 }
 
 void WorldImpl::Report() {
-  std::vector<PairRecord> nowTriggers;
-  std::vector<ContactRecord> nowContacts;
+  std::vector<PairRecord>& nowTriggers = scratch.triggers;
+  std::vector<ContactRecord>& nowContacts = scratch.contacts;
+  nowTriggers.clear();
+  nowContacts.clear();
   int count = dispatcher->getNumManifolds();
   for (int i = 0; i < count; ++i) {
     btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
@@ -109,10 +111,23 @@ void WorldImpl::Report() {
   std::sort(nowTriggers.begin(), nowTriggers.end());
   nowTriggers.erase(std::unique(nowTriggers.begin(), nowTriggers.end(), [](auto& x, auto& y) { return x.SameKey(y); }),
                     nowTriggers.end());
-  std::stable_sort(nowContacts.begin(), nowContacts.end());
+  // The contacts in pair order, manifolds of one pair in the order Bullet
+  // gave them (a stable order, sorted through indices: no buffer is made).
+  std::vector<uint32_t>& order = scratch.order;
+  order.resize(nowContacts.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(i);
+  std::sort(order.begin(), order.end(), [&](uint32_t x, uint32_t y) {
+    const ContactRecord& a = nowContacts[x];
+    const ContactRecord& b = nowContacts[y];
+    if (a < b) return true;
+    if (b < a) return false;
+    return x < y;
+  });
   // Merge the manifolds of one collider pair (a compound's children).
-  std::vector<ContactRecord> merged;
-  for (auto& c : nowContacts) {
+  std::vector<ContactRecord>& merged = scratch.merged;
+  merged.clear();
+  for (uint32_t i : order) {
+    const ContactRecord& c = nowContacts[i];
     if (!merged.empty() && merged.back().SameKey(c))
       merged.back().impulse += c.impulse;
     else
@@ -122,12 +137,16 @@ void WorldImpl::Report() {
   std::vector<PendingReport> reports = std::move(queuedExits);
   queuedExits.clear();
   // Exits, then enters, then collisions; each in pair order.
-  std::vector<PairRecord> gone, came;
+  std::vector<PairRecord>& gone = scratch.gone;
+  std::vector<PairRecord>& came = scratch.came;
+  gone.clear();
+  came.clear();
   std::set_difference(triggerPairs.begin(), triggerPairs.end(), nowTriggers.begin(), nowTriggers.end(),
                       std::back_inserter(gone));
   std::set_difference(nowTriggers.begin(), nowTriggers.end(), triggerPairs.begin(), triggerPairs.end(),
                       std::back_inserter(came));
-  std::vector<ContactRecord> hits;
+  std::vector<ContactRecord>& hits = scratch.hits;
+  hits.clear();
   std::set_difference(merged.begin(), merged.end(), contactPairs.begin(), contactPairs.end(), std::back_inserter(hits));
   for (auto& p : gone) MakePending(reports.emplace_back(), PendingReport::kExit, p.a, p.b);
   for (auto& p : came) MakePending(reports.emplace_back(), PendingReport::kEnter, p.a, p.b);
@@ -142,8 +161,10 @@ void WorldImpl::Report() {
     r.velocityA = velocityOf(h.a);
     r.velocityB = velocityOf(h.b);
   }
-  triggerPairs = std::move(nowTriggers);
-  contactPairs = std::move(merged);
+  // The new lists become the current ones; the old ones' storage is kept
+  // for the next step.
+  triggerPairs.swap(nowTriggers);
+  contactPairs.swap(merged);
 
   Deliver(reports);
   // Exits caused by the receivers themselves (deactivations) go out now.

@@ -263,24 +263,26 @@ void WorldImpl::Step(float dt) {
 }
 
 void WorldImpl::WriteBack() {
-  std::vector<std::pair<int, BodyEntry*>> moved;
+  // Keyed by depth, then by place in `entries` (so the sort keeps that order).
+  auto& moved = scratch.moved;
+  moved.clear();
   for (auto& e : entries) {
     if (e->dead || !e->dynamic || !e->inWorld) continue;
     btRigidBody& b = *e->body;
     float maxW = e->rigidbody->maxAngularVelocity();
     btVector3 w = b.getAngularVelocity();
     if (maxW >= 0.0f && w.length2() > maxW * maxW) b.setAngularVelocity(w * (maxW / w.length()));
-    if (e->wasActive || b.isActive()) moved.push_back({Depth(e->rigidbody->transform()), e.get()});
+    if (e->wasActive || b.isActive()) moved.push_back({{Depth(e->rigidbody->transform()), moved.size()}, e.get()});
   }
   // Parents before children, so a child's world pose is set last.
-  std::stable_sort(moved.begin(), moved.end(), [](auto& a, auto& b) { return a.first < b.first; });
-  for (auto& [depth, e] : moved) {
+  std::sort(moved.begin(), moved.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  for (auto& [key, e] : moved) {
     Rigidbody& rb = *e->rigidbody;
     btTransform com(btQuaternion::getIdentity(), ToBt(rb.centerOfMass()));
     btTransform pose = e->body->getWorldTransform() * com.inverse();
     rb.transform().SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
   }
-  for (auto& [depth, e] : moved) {
+  for (auto& [key, e] : moved) {
     e->stamp = e->rigidbody->transform().changeStamp();
     for (ColliderSlot* s : e->children) s->stamp = s->collider->transform().changeStamp();
   }
