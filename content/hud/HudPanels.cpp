@@ -86,6 +86,8 @@ void BuildTutorial(Transform& canvas, game::ui::UIManager& hud) {
   Title(card.transform(), "TutorialTitle", Localizator::GetLoc("Tutorial"), -70);
 
   hud.tutPages.clear();
+  hud.tutTouchTexts.clear();
+  hud.tutKeyTexts.clear();
   for (int i = 1; i <= kTutorialPages; ++i) {
     const std::string n = std::to_string(i);
     auto& page = ui::Rect("TutorialPage" + n, &card.transform(), ui::kStretch, {0, -20}, {-140, -300});
@@ -108,6 +110,8 @@ void BuildTutorial(Transform& canvas, game::ui::UIManager& hud) {
     number.alignment = platform::ui::TextAnchor::MiddleRight;
     page.SetActive(i == 1);
     hud.tutPages.push_back(RefTo(&page));
+    hud.tutTouchTexts.push_back(RefTo(&touch));
+    hud.tutKeyTexts.push_back(RefTo(&keys));
   }
 
   CaptionButton("TutorialPrevious", card.transform(), ui::kBottom, {-380, 80}, {300, 100},
@@ -117,6 +121,7 @@ void BuildTutorial(Transform& canvas, game::ui::UIManager& hud) {
                 palette::kLight, OnHud(hud, [](game::ui::UIManager& h) { h.NavTutorial(1); }));
   CaptionButton("TutorialClose", card.transform(), ui::kBottom, {0, 80}, {300, 100}, Localizator::GetLoc("Got It"),
                 palette::kAccent, OnHud(hud, [](game::ui::UIManager& h) { h.ShowTutorial(false); }));
+  hud.RefreshTutorialTexts();
   dim.gameObject().SetActive(false);
   hud.Tutorial = RefTo(&dim.gameObject());
 }

@@ -69,6 +69,10 @@ class UIManager : public platform::core::Component {
   platform::core::Ref<platform::core::GameObject> Tutorial;
   platform::core::Ref<platform::core::GameObject> Map;
   std::vector<platform::core::Ref<platform::core::GameObject>> tutPages;
+  // Each page's touch line and keys line (by page; either may be missing),
+  // filled in with the player's own hand and keys whenever the tutorial opens.
+  std::vector<platform::core::Ref<platform::ui::Label>> tutTouchTexts;
+  std::vector<platform::core::Ref<platform::ui::Label>> tutKeyTexts;
   // String-table keys of the praise messages.
   std::vector<std::string> actionMsgs;
   platform::core::Ref<platform::ui::Slider> mapZSlider;
@@ -142,6 +146,8 @@ class UIManager : public platform::core::Component {
   void UpdateMiniMap();
   void ShowTutorial(bool show);
   void NavTutorial(int next);
+  // Puts the stored hand's touch lines and the bound keys on the pages.
+  void RefreshTutorialTexts();
   void PauseGame();
   void ResumeGame();
   void ShowMobile(bool show);

@@ -3,6 +3,10 @@
 #include <algorithm>
 
 #include "game/ads/ADManager.h"
+#include "game/localisation/Localizator.h"
+#include "game/ui/KeyBindings.h"
+#include "game/ui/TouchLayout.h"
+#include "game/ui/TutorialText.h"
 #include "game/ui/UIManager.h"
 #include "game/world/AudioManager.h"
 #include "game/world/FxManager.h"
@@ -11,12 +15,26 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/ui/Label.h"
 
 namespace game::ui {
 
 using platform::core::Time;
 
+void UIManager::RefreshTutorialTexts() {
+  using localisation::Localizator;
+  const bool leftHanded = TouchLayout::Stored().leftHanded;
+  const KeyBindings::Keys keys = KeyBindings::Stored();
+  for (size_t i = 0; i < tutTouchTexts.size(); ++i)
+    if (auto* label = tutTouchTexts[i].get())
+      label->SetText(Localizator::GetLoc(TutorialText::TouchKey(static_cast<int>(i) + 1, leftHanded)));
+  for (size_t i = 0; i < tutKeyTexts.size(); ++i)
+    if (auto* label = tutKeyTexts[i].get())
+      label->SetText(TutorialText::Fill(Localizator::GetLoc(TutorialText::KeysKey(static_cast<int>(i) + 1)), keys));
+}
+
 void UIManager::SetTutorialShown(bool show) {
+  if (show) RefreshTutorialTexts();
   if (auto* panel = Tutorial.get()) panel->SetActive(show);
 }
 
