@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/FrameBridges.h"
 #include "content/Content.h"
 #include "game/ui/UIManager.h"
 #include "game/world/ProgressManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
-#include "platform/core/EngineSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/ImageFile.h"
@@ -28,22 +28,6 @@ namespace {
 using namespace platform;
 using game::ui::UIManager;
 
-// Hands the UI's draw list to the renderer just before it draws, as the
-// windowed app does.
-class Overlay : public core::EngineSystem {
- public:
-  explicit Overlay(core::Engine& engine) : engine_(engine) {}
-  int priority() const override { return 999; }
-  void Draw() override {
-    auto* render = engine_.FindSystem<render::RenderSystem>();
-    auto* ui = engine_.FindSystem<ui::UiSystem>();
-    if (render && ui) render->SetOverlay(ui->drawList());
-  }
-
- private:
-  core::Engine& engine_;
-};
-
 constexpr int kWidth = 960;
 constexpr int kHeight = 444;  // a landscape phone's proportions
 
@@ -56,7 +40,7 @@ class HudCityGl : public testing_support::TestWorld {
     engine().device().screenWidth = kWidth;
     engine().device().screenHeight = kHeight;
     engine().System<ui::UiSystem>();
-    engine().System<Overlay>();
+    engine().System<app::OverlayFeed>();  // the UI reaches the renderer as in the app
     content::RegisterContent(engine());
     auto& boot = core::GameObject::Create("Boot");
     boot.AddComponent<game::world::ProgressManager>();

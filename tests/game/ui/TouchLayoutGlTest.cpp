@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/FrameBridges.h"
 #include "content/Content.h"
 #include "game/ui/MyPlayerPrefs.h"
 #include "game/ui/TouchLayout.h"
@@ -19,7 +20,6 @@
 #include "game/ui/UIManager.h"
 #include "game/world/ProgressManager.h"
 #include "platform/core/Engine.h"
-#include "platform/core/EngineSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefs.h"
 #include "platform/render/ImageFile.h"
@@ -35,22 +35,6 @@ namespace {
 using namespace platform;
 using game::ui::TouchLayout;
 
-// Hands the UI's draw list to the renderer just before it draws, as the
-// windowed app does.
-class Overlay : public core::EngineSystem {
- public:
-  explicit Overlay(core::Engine& engine) : engine_(engine) {}
-  int priority() const override { return 999; }
-  void Draw() override {
-    auto* render = engine_.FindSystem<render::RenderSystem>();
-    auto* ui = engine_.FindSystem<ui::UiSystem>();
-    if (render && ui) render->SetOverlay(ui->drawList());
-  }
-
- private:
-  core::Engine& engine_;
-};
-
 constexpr int kWidth = 960;
 constexpr int kHeight = 444;
 
@@ -63,7 +47,7 @@ class TouchLayoutGl : public testing_support::TestWorld {
     engine().device().screenWidth = kWidth;
     engine().device().screenHeight = kHeight;
     engine().System<ui::UiSystem>();
-    engine().System<Overlay>();
+    engine().System<app::OverlayFeed>();  // the UI reaches the renderer as in the app
     layout.Store();
     core::Prefs::SetInt(game::ui::MyPlayerPrefs::SessionCount, 1);  // no tutorial over the view
     content::RegisterContent(engine());

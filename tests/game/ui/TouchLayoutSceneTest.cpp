@@ -43,6 +43,10 @@ class TouchLayoutScene : public testing_support::TestWorld {
  protected:
   void Enter(const TouchLayout& layout) {
     layout.Store();
+    EnterWithStoredLayout();
+  }
+  // Enters the city with whatever layout the store holds.
+  void EnterWithStoredLayout() {
     Prefs::SetInt(game::ui::MyPlayerPrefs::SessionCount, 1);  // not the first entry
     engine().device().screenWidth = kWidth;
     engine().device().screenHeight = kHeight;
@@ -138,16 +142,7 @@ TEST_F(TouchLayoutScene, AControlStoredFarOffTheScreenKeepsItsDesignedPlace) {
   Prefs::SetFloat(TouchLayout::PlacementKey(fire, 'S'), -1.0f);
   Prefs::SetFloat(TouchLayout::HudScaleKey, 9999.0f);
   Prefs::Save();
-  Prefs::SetInt(game::ui::MyPlayerPrefs::SessionCount, 1);
-  engine().device().screenWidth = kWidth;
-  engine().device().screenHeight = kHeight;
-  content::RegisterContent(engine());
-  auto& boot = GameObject::Create("Boot");
-  boot.AddComponent<game::world::ProgressManager>();
-  engine().KeepAcrossLoads(boot);
-  engine().LoadScene(3);
-  Step(5);
-  view = engine().FindObjectOfType<TouchLayoutView>(true);
+  EnterWithStoredLayout();
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(Rect("FootFire")->anchoredPosition, fire.position);
   const ui::Rect r = Rect("FootFire")->screenRect();
