@@ -31,9 +31,17 @@ struct RawHit {
   Vec3 point;
 };
 
-bool EntryQueryable(const btBroadphaseProxy* proxy) {
+// Whether any collider of the Bullet object behind `proxy` can pass the
+// query's mask and trigger choice. Bullet asks before its narrow phase, so
+// an object none of whose colliders can be reported (the city's road mesh
+// under a query for cars) costs no triangle tests at all.
+bool EntryQueryable(const WorldImpl& w, const btBroadphaseProxy* proxy, uint32_t mask, bool triggers) {
   auto* e = WorldImpl::EntryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-  return e && !e->dead && e->collides && !(e->kind == BodyKind::Rigid && e->children.empty());
+  if (!e || e->dead || !e->collides) return false;
+  if (e->kind != BodyKind::Rigid) return e->collider && w.QueryAccepts(*e, *e->collider, mask, triggers);
+  for (const auto* slot : e->children)
+    if (slot->collider && w.QueryAccepts(*e, *slot->collider, mask, triggers)) return true;
+  return false;
 }
 
 Collider* ColliderFor(const WorldImpl& w, const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* info) {
@@ -47,7 +55,9 @@ class RayCollector : public btCollisionWorld::RayResultCallback {
  public:
   RayCollector(const WorldImpl& w, uint32_t mask, bool triggers, bool all)
       : world_(w), mask_(mask), triggers_(triggers), all_(all) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return EntryQueryable(proxy); }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return EntryQueryable(world_, proxy, mask_, triggers_);
+  }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
     Collider* c = ColliderFor(world_, r.m_collisionObject, r.m_localShapeInfo);
     BodyEntry* e = WorldImpl::EntryOf(r.m_collisionObject);
@@ -72,7 +82,9 @@ class RayCollector : public btCollisionWorld::RayResultCallback {
 class SweepCollector : public btCollisionWorld::ConvexResultCallback {
  public:
   SweepCollector(const WorldImpl& w, uint32_t mask, bool triggers) : world_(w), mask_(mask), triggers_(triggers) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return EntryQueryable(proxy); }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return EntryQueryable(world_, proxy, mask_, triggers_);
+  }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
     Collider* c = ColliderFor(world_, r.m_hitCollisionObject, r.m_localShapeInfo);
     BodyEntry* e = WorldImpl::EntryOf(r.m_hitCollisionObject);
@@ -97,7 +109,7 @@ class OverlapCollector : public btCollisionWorld::ContactResultCallback {
   OverlapCollector(const WorldImpl& w, const btCollisionObject* probe, uint32_t mask, bool triggers)
       : world_(w), probe_(probe), mask_(mask), triggers_(triggers) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return proxy->m_clientObject != probe_ && EntryQueryable(proxy);
+    return proxy->m_clientObject != probe_ && EntryQueryable(world_, proxy, mask_, triggers_);
   }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                            const btCollisionObjectWrapper* w1, int, int index1) override {

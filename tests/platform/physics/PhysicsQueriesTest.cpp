@@ -94,6 +94,33 @@ TEST_F(PhysicsQueryTest, OverlapSphereReturnsEveryColliderOnceInCreationOrder) {
   EXPECT_EQ(hit->rigidbody, &body);
 }
 
+// A body is one Bullet object whatever its children's layers: a query must
+// see the one child its mask takes, and follow a layer changed later.
+TEST_F(PhysicsQueryTest, MasksPickOneChildOfABodyWhoseChildrenHaveDifferentLayers) {
+  ph::Rigidbody& body = Body("car", Vec3(0, 0, 0), Vec3(2, 1, 4));
+  body.SetUseGravity(false);
+  GameObject& door = GameObject::Create("door", &body.transform());
+  door.transform().SetLocalPosition(Vec3(1.5f, 0, 0));
+  door.AddComponent<ph::BoxCollider>();
+  door.SetLayer(9);
+  auto seen = [&](uint32_t mask) {
+    std::vector<std::string> names;
+    if (auto hit = Physics::Raycast(Vec3(5, 0, 0), Vec3(-1, 0, 0), 10.0f, mask))
+      names.push_back("ray " + hit->collider->gameObject().name());
+    if (auto hit = Physics::SphereCast(Vec3(5, 0, 0), 0.2f, Vec3(-1, 0, 0), 10.0f, mask))
+      names.push_back("sweep " + hit->collider->gameObject().name());
+    for (auto* c : Physics::OverlapSphere(Vec3(0), 3.0f, mask)) names.push_back("overlap " + c->gameObject().name());
+    return names;
+  };
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(seen(LayerMask::Bit(9)), (Names{"ray door", "sweep door", "overlap door"}));
+  EXPECT_EQ(seen(LayerMask::Bit(0)), (Names{"ray car", "sweep car", "overlap car"}));
+  EXPECT_TRUE(seen(LayerMask::Bit(8)).empty());
+  door.SetLayer(8);
+  EXPECT_EQ(seen(LayerMask::Bit(8)), (Names{"ray door", "sweep door", "overlap door"}));
+  EXPECT_EQ(seen(LayerMask::Bit(9)), Names{});
+}
+
 TEST_F(PhysicsQueryTest, QueriesSeeObjectsMovedThisFrameAndIgnoreUndetectedBodies) {
   GameObject& crate = Box("crate", Vec3(0, 0, 5));
   ASSERT_TRUE(Physics::Raycast(Vec3(0), Vec3(0, 0, 1), 10.0f));
