@@ -28,12 +28,12 @@ std::optional<std::string> LoadResource(const std::string& name) {
   return platform::core::Resources::LoadText(name);
 }
 
-bool IsPlainEntry(const std::string& entry) {
+bool IsPlainEntry(std::string_view entry) {
   return entry == XmlTable::kNameEntry || entry == XmlTable::kTextEntry;
 }
 
-// The last top-level `body` of a parsed file, or null.
-XmlTable* LastBody(XmlDocument& doc) {
+// The last top-level `body` of a parsed file, or nothing.
+std::optional<XmlTable> LastBody(XmlDocument& doc) {
   return doc.root().LastChild("body");
 }
 
@@ -69,12 +69,12 @@ void Localizator::ImportStrings() {
 bool Localizator::ParseXml(const std::string& str) {
   XmlDocument doc;
   if (!doc.Load(str)) return Fail("main file: " + doc.error());
-  XmlTable* body = LastBody(doc);
+  std::optional<XmlTable> body = LastBody(doc);
   if (!body) return Fail("main file: no body");
-  const XmlTable* languages = body->LastChild("Languages");
+  std::optional<XmlTable> languages = body->LastChild("Languages");
   if (!languages) return Fail("main file: no Languages");
   if (!ParseLanguages(*languages)) return false;
-  XmlTable* text = body->LastChild("Text");
+  std::optional<XmlTable> text = body->LastChild("Text");
   if (!text) return Fail("main file: no Text");
   return ParseText(*text);
 }
@@ -82,42 +82,42 @@ bool Localizator::ParseXml(const std::string& str) {
 bool Localizator::ParseExtXml(const std::string& str) {
   XmlDocument doc;
   if (!doc.Load(str)) return Fail("extension file: " + doc.error());
-  XmlTable* body = LastBody(doc);
+  std::optional<XmlTable> body = LastBody(doc);
   if (!body) return Fail("extension file: no body");
-  XmlTable* text = body->LastChild("Text");
+  std::optional<XmlTable> text = body->LastChild("Text");
   if (!text) return Fail("extension file: no Text");
   return ParseText(*text);
 }
 
 bool Localizator::ParseLanguages(const XmlTable& node) {
   languageTags.clear();
-  for (const std::string& entry : node.entryNames()) {
+  for (std::string_view entry : node.entryNames()) {
     if (IsPlainEntry(entry)) continue;
-    const XmlList* list = node.GetList(entry);
-    if (!list || list->empty()) return Fail("Languages: '" + entry + "' is not a language element");
-    const std::string* tag = list->Last().Attribute("tag");
-    if (!tag) return Fail("Languages: '" + entry + "' has no tag");
-    std::optional<DeviceLanguage> language = ParseDeviceLanguage(entry);
-    if (!language) return Fail("Languages: '" + entry + "' is no device language");
-    languageTags.try_emplace(*tag, *language);
+    const std::string name(entry);
+    std::optional<XmlList> list = node.GetList(entry);
+    if (!list || list->empty()) return Fail("Languages: '" + name + "' is not a language element");
+    std::optional<std::string_view> tag = list->Last().Attribute("tag");
+    if (!tag) return Fail("Languages: '" + name + "' has no tag");
+    std::optional<DeviceLanguage> language = ParseDeviceLanguage(name);
+    if (!language) return Fail("Languages: '" + name + "' is no device language");
+    languageTags.try_emplace(std::string(*tag), *language);
   }
   return true;
 }
 
 bool Localizator::ParseText(XmlTable& node) {
-  XmlList* lines = node.GetList("Line");
+  std::optional<XmlList> lines = node.GetList("Line");
   if (!lines) return true;
-  while (!lines->empty()) {
-    std::unique_ptr<XmlTable> line = lines->TakeLast();
-    const std::string* key = line->Attribute("text");
-    for (const std::string& entry : line->entryNames()) {
+  while (std::optional<XmlTable> line = lines->TakeLast()) {
+    std::optional<std::string_view> key = line->Attribute("text");
+    for (std::string_view entry : line->entryNames()) {
       if (IsPlainEntry(entry) || entry == "@text") continue;
-      auto tag = languageTags.find(entry);
+      auto tag = languageTags.find(std::string(entry));
       if (tag == languageTags.end()) continue;
-      XmlList* children = line->GetList(entry);
+      std::optional<XmlList> children = line->GetList(entry);
       if (!children || children->empty()) continue;  // an attribute spelt like a tag
       if (!key) return Fail("a Line with texts has no key");
-      AddString(*key, children->Last().text(), tag->second);
+      AddString(std::string(*key), std::string(children->Last().text()), tag->second);
     }
   }
   return true;

@@ -8,36 +8,22 @@
 // no "_name"). Entries keep the order in which they first appeared. A child
 // element named "_name" or "_text" is dropped: those entries hold strings.
 //
-// Tables own their children. They are built only by XmlDocument, which bounds
-// their depth, so tearing one down never recurses deeper than that bound.
+// A table is a small view of the document it was read from (XmlDocument), and
+// keeps that document's contents alive: tables and lists may be copied and
+// kept, and the strings they hand out stay valid as long as any table, list
+// or the document itself holds the contents (a new Load gives the document
+// new contents; views of the old ones still read the old). A default table
+// is empty. Reading never changes a table; only XmlList::TakeLast changes a
+// list.
+#include "platform/xml/XmlList.h"
+
+#include <cstdint>
 #include <memory>
-#include <string>
+#include <optional>
 #include <string_view>
-#include <unordered_map>
-#include <variant>
 #include <vector>
 
 namespace platform::xml {
-
-class XmlTable;
-
-// The children of one name. Taking from a list takes its last element and
-// removes it.
-class XmlList {
- public:
-  bool empty() const { return items_.empty(); }
-  size_t size() const { return items_.size(); }
-  XmlTable& at(size_t index) { return *items_.at(index); }
-  const XmlTable& at(size_t index) const { return *items_.at(index); }
-  XmlTable& Last() { return *items_.back(); }
-  const XmlTable& Last() const { return *items_.back(); }
-  // Removes the last element and hands it over; null when the list is empty.
-  std::unique_ptr<XmlTable> TakeLast();
-  void Add(std::unique_ptr<XmlTable> table);
-
- private:
-  std::vector<std::unique_ptr<XmlTable>> items_;
-};
 
 class XmlTable {
  public:
@@ -46,56 +32,35 @@ class XmlTable {
   static constexpr char kAttributePrefix = '@';
 
   XmlTable() = default;
-  ~XmlTable();
-  XmlTable(const XmlTable&) = delete;
-  XmlTable& operator=(const XmlTable&) = delete;
 
-  // The string held by an entry; null when absent or when it holds a list.
-  const std::string* GetString(std::string_view entry) const;
-  // The list held by an entry; null when absent or when it holds a string.
-  XmlList* GetList(std::string_view entry);
-  const XmlList* GetList(std::string_view entry) const;
+  // The string held by an entry; nothing when absent or when it holds a list.
+  std::optional<std::string_view> GetString(std::string_view entry) const;
+  // The list held by an entry; nothing when absent or when it holds a string.
+  std::optional<XmlList> GetList(std::string_view entry) const;
   bool Has(std::string_view entry) const;
 
   // Shorthands for the entries every element has ("" when absent).
-  const std::string& name() const { return name_; }
-  const std::string& text() const { return text_; }
-  // "@" + attribute, or null.
-  const std::string* Attribute(std::string_view attribute) const;
-  // The last child of that name, or null.
-  XmlTable* LastChild(std::string_view childName);
-  const XmlTable* LastChild(std::string_view childName) const;
+  std::string_view name() const;
+  std::string_view text() const;
+  // "@" + attribute, or nothing.
+  std::optional<std::string_view> Attribute(std::string_view attribute) const;
+  // The last child of that name, or nothing.
+  std::optional<XmlTable> LastChild(std::string_view childName) const;
 
   // Entry names in order of first appearance ("_name" and "_text" first).
-  std::vector<std::string> entryNames() const;
-
-  // Building. A string entry replaces what was there; a child is appended to
-  // the list of its name unless that name holds a string (then it is dropped
-  // and false returned). "_name" and "_text" always hold strings.
-  void SetString(std::string entry, std::string value);
-  bool AddChild(const std::string& childName, std::unique_ptr<XmlTable> child);
+  std::vector<std::string_view> entryNames() const;
 
  private:
-  // Attributes and child lists, in order of first appearance. Looked up by
-  // a scan while there are few (the usual case), through an index once a
-  // table has many distinct entries.
-  struct Entry {
-    std::string key;
-    std::variant<std::string, XmlList> value;
-  };
-  static constexpr size_t kIndexFrom = 16;
-  const Entry* Find(std::string_view entry) const;
-  Entry* Find(std::string_view entry);
-  Entry& Add(std::string key, std::variant<std::string, XmlList> value);
+  friend class XmlList;
+  friend class XmlDocument;
+  XmlTable(std::shared_ptr<XmlStore> store, uint32_t element, uint32_t nameKey)
+      : store_(std::move(store)), element_(element), nameKey_(nameKey) {}
+  bool exists() const;
+  uint32_t FindEntry(std::string_view entry) const;
 
-  // The element's own strings are plain members: most elements of a table
-  // have nothing else, and a table must stay close to its text's size.
-  std::string name_;
-  std::string text_;
-  bool hasName_ = false;
-  bool hasText_ = false;
-  std::vector<Entry> entries_;
-  std::unique_ptr<std::unordered_map<std::string, size_t>> index_;
+  std::shared_ptr<XmlStore> store_;
+  uint32_t element_ = 0;
+  uint32_t nameKey_ = UINT32_MAX;  // the element's name; none for the document
 };
 
 }  // namespace platform::xml

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,15 +36,12 @@ platform::core::Engine& FuzzEngine() {
 }
 
 // Visits every entry; lists are emptied from their end, as the import does.
-size_t Walk(XmlTable& table) {
+size_t Walk(const XmlTable& table) {
   size_t visited = 1;
-  for (const std::string& entry : table.entryNames()) {
-    if (const std::string* s = table.GetString(entry)) visited += s->size() > 0 ? 1 : 0;
-    if (platform::xml::XmlList* list = table.GetList(entry)) {
-      while (!list->empty()) {
-        std::unique_ptr<XmlTable> child = list->TakeLast();
-        visited += Walk(*child);
-      }
+  for (std::string_view entry : table.entryNames()) {
+    if (std::optional<std::string_view> s = table.GetString(entry)) visited += s->size() > 0 ? 1 : 0;
+    if (std::optional<platform::xml::XmlList> list = table.GetList(entry)) {
+      while (std::optional<XmlTable> child = list->TakeLast()) visited += Walk(*child);
     }
   }
   return visited;

@@ -45,17 +45,17 @@ TEST_F(StringTablesTest, EveryLineOfBothFilesHasAKeyAndBothLanguagesOnce) {
   for (const char* file : {"loc", "user_loc"}) {
     XmlDocument doc;
     ASSERT_TRUE(doc.Load(StringTableText(file))) << file << ": " << doc.error();
-    const XmlTable* text = doc.root().LastChild("body")->LastChild("Text");
-    ASSERT_NE(text, nullptr) << file;
-    const auto* lines = text->GetList("Line");
-    ASSERT_NE(lines, nullptr) << file;
+    std::optional<XmlTable> text = doc.root().LastChild("body")->LastChild("Text");
+    ASSERT_TRUE(text) << file;
+    std::optional<platform::xml::XmlList> lines = text->GetList("Line");
+    ASSERT_TRUE(lines) << file;
     for (size_t i = 0; i < lines->size(); ++i) {
-      const XmlTable& line = lines->at(i);
-      const std::string* key = line.Attribute("text");
-      ASSERT_NE(key, nullptr) << file << " line " << i;
-      EXPECT_TRUE(seen.insert(*key).second) << "duplicate key " << *key;
+      const XmlTable line = lines->at(i);
+      std::optional<std::string_view> key = line.Attribute("text");
+      ASSERT_TRUE(key) << file << " line " << i;
+      EXPECT_TRUE(seen.emplace(*key).second) << "duplicate key " << *key;
       for (const char* tag : {"en", "cn"}) {
-        const auto* children = line.GetList(tag);
+        std::optional<platform::xml::XmlList> children = line.GetList(tag);
         ASSERT_TRUE(children && children->size() == 1) << *key << " " << tag;
         EXPECT_FALSE(children->at(0).text().empty()) << *key << " " << tag;
       }

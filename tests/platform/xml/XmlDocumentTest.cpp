@@ -2,10 +2,14 @@
 #include "platform/xml/XmlDocument.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <algorithm>
-
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -25,23 +29,23 @@ TEST(XmlDocument, ElementsBecomeTablesOfNameTextAttributesAndChildLists) {
   XmlDocument doc;
   ASSERT_TRUE(doc.Load(R"(<root id="7" kind='a &amp; b'>before<item n="1"/><other/><item n="2">two</item></root>)"))
       << doc.error();
-  const XmlTable* root = doc.root().LastChild("root");
-  ASSERT_NE(root, nullptr);
+  std::optional<XmlTable> root = doc.root().LastChild("root");
+  ASSERT_TRUE(root);
   EXPECT_EQ(root->name(), "root");
   EXPECT_EQ(*root->GetString("_text"), "before");
   EXPECT_EQ(*root->GetString("@id"), "7");
   EXPECT_EQ(*root->Attribute("kind"), "a & b");
   // One entry per child name, holding the children in document order.
-  const XmlList* items = root->GetList("item");
-  ASSERT_NE(items, nullptr);
+  std::optional<XmlList> items = root->GetList("item");
+  ASSERT_TRUE(items);
   ASSERT_EQ(items->size(), 2u);
   EXPECT_EQ(*items->at(0).Attribute("n"), "1");
   EXPECT_EQ(items->at(1).text(), "two");
-  EXPECT_EQ((std::vector<std::string>{"_name", "_text", "@id", "@kind", "item", "other"}), root->entryNames());
+  EXPECT_EQ((std::vector<std::string_view>{"_name", "_text", "@id", "@kind", "item", "other"}), root->entryNames());
   // A lookup of the other kind finds nothing.
-  EXPECT_EQ(root->GetList("@id"), nullptr);
-  EXPECT_EQ(root->GetString("item"), nullptr);
-  EXPECT_EQ(root->GetList("missing"), nullptr);
+  EXPECT_FALSE(root->GetList("@id"));
+  EXPECT_FALSE(root->GetString("item"));
+  EXPECT_FALSE(root->GetList("missing"));
 }
 
 // A table keeps its entries in order and finds them by name whether it has a
@@ -57,38 +61,140 @@ TEST(XmlDocument, WideTablesFindEveryEntryInOrder) {
     text += "<e1>again</e1></r>";
     XmlDocument doc;
     ASSERT_TRUE(doc.Load(text)) << doc.error();
-    const XmlTable* r = doc.root().LastChild("r");
-    ASSERT_NE(r, nullptr);
+    std::optional<XmlTable> r = doc.root().LastChild("r");
+    ASSERT_TRUE(r);
     const int attributes = std::min(width, 40);
-    const std::vector<std::string> names = r->entryNames();
+    const std::vector<std::string_view> names = r->entryNames();
     ASSERT_EQ(names.size(), static_cast<size_t>(2 + attributes + width));
     EXPECT_EQ(names[2], "@a0");
     EXPECT_EQ(names[2 + attributes], "e0");
     EXPECT_EQ(names.back(), "e" + std::to_string(width - 1));
     const std::string last = "a" + std::to_string(attributes - 1);
-    ASSERT_NE(r->Attribute(last), nullptr);
+    ASSERT_TRUE(r->Attribute(last));
     EXPECT_EQ(*r->Attribute(last), "v" + std::to_string(attributes - 1));
-    EXPECT_EQ(r->Attribute("missing"), nullptr);
+    EXPECT_FALSE(r->Attribute("missing"));
     const std::string probe = "e" + std::to_string(width * 2 / 3);
-    ASSERT_NE(r->LastChild(probe), nullptr);
+    ASSERT_TRUE(r->LastChild(probe));
     EXPECT_EQ(r->LastChild(probe)->text(), "t" + std::to_string(width * 2 / 3));
-    ASSERT_NE(r->GetList("e1"), nullptr);
+    ASSERT_TRUE(r->GetList("e1"));
     EXPECT_EQ(r->GetList("e1")->size(), 2u);
     EXPECT_EQ(r->LastChild("e1")->text(), "again");
-    EXPECT_EQ(r->GetList("@a0"), nullptr);
-    EXPECT_EQ(r->GetString("e0"), nullptr);
+    EXPECT_FALSE(r->GetList("@a0"));
+    EXPECT_FALSE(r->GetString("e0"));
   }
 }
 
 TEST(XmlDocument, TakingFromAListTakesTheLastAndRemovesIt) {
   XmlDocument doc;
   ASSERT_TRUE(doc.Load("<r><a>1</a><a>2</a><a>3</a></r>"));
-  XmlList* list = doc.root().LastChild("r")->GetList("a");
-  ASSERT_NE(list, nullptr);
+  std::optional<XmlList> list = doc.root().LastChild("r")->GetList("a");
+  ASSERT_TRUE(list);
   std::string order;
   while (!list->empty()) order += list->TakeLast()->text();
   EXPECT_EQ(order, "321");
-  EXPECT_EQ(list->TakeLast(), nullptr);
+  EXPECT_FALSE(list->TakeLast());
+}
+
+// Lists at every level hold their own children, whatever names stand
+// between them, and each child keeps its own attributes and lists.
+TEST(XmlDocument, EveryLevelReachesItsOwnChildren) {
+  XmlDocument doc;
+  ASSERT_TRUE(
+      doc.Load("<r><a n=\"1\"><x>1</x><y/><x>2</x></a><b><x>b</x></b>"
+               "<a n=\"2\"><x>3</x><z><x>deep</x></z></a>tail</r>"))
+      << doc.error();
+  std::optional<XmlTable> r = doc.root().LastChild("r");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->text(), "tail");
+  std::optional<XmlList> as = r->GetList("a");
+  ASSERT_TRUE(as);
+  ASSERT_EQ(as->size(), 2u);
+  const XmlTable first = as->at(0);
+  EXPECT_EQ(first.name(), "a");
+  EXPECT_EQ(*first.Attribute("n"), "1");
+  EXPECT_EQ((std::vector<std::string_view>{"_name", "_text", "@n", "x", "y"}), first.entryNames());
+  ASSERT_EQ(first.GetList("x")->size(), 2u);
+  EXPECT_EQ(first.GetList("x")->at(0).text(), "1");
+  EXPECT_EQ(first.GetList("x")->at(1).text(), "2");
+  EXPECT_EQ(first.LastChild("y")->entryNames(), (std::vector<std::string_view>{"_name", "_text"}));
+  EXPECT_EQ(r->LastChild("b")->LastChild("x")->text(), "b");
+  const XmlTable second = as->at(1);
+  EXPECT_EQ(*second.Attribute("n"), "2");
+  EXPECT_EQ(second.GetList("x")->size(), 1u);
+  EXPECT_EQ(second.LastChild("x")->text(), "3");
+  std::optional<XmlTable> z = second.LastChild("z");
+  ASSERT_TRUE(z);
+  EXPECT_EQ(z->name(), "z");
+  EXPECT_EQ(z->LastChild("x")->text(), "deep");
+  EXPECT_FALSE(z->LastChild("x")->LastChild("x"));
+  EXPECT_EQ((std::vector<std::string_view>{"_name", "_text", "a", "b"}), r->entryNames());
+  // The document itself has a text but no name.
+  EXPECT_EQ((std::vector<std::string_view>{"_text", "r"}), doc.root().entryNames());
+  EXPECT_FALSE(doc.root().Has("_name"));
+  EXPECT_FALSE(doc.root().GetString("_name"));
+}
+
+TEST(XmlDocument, ARepeatedAttributeKeepsItsFirstPlaceAndItsLastValue) {
+  XmlDocument doc;
+  ASSERT_TRUE(doc.Load("<r b=\"1\" a=\"2\" b=\"3\"/>")) << doc.error();
+  std::optional<XmlTable> r = doc.root().LastChild("r");
+  ASSERT_TRUE(r);
+  EXPECT_EQ((std::vector<std::string_view>{"_name", "_text", "@b", "@a"}), r->entryNames());
+  EXPECT_EQ(*r->Attribute("b"), "3");
+  EXPECT_EQ(*r->GetString("@a"), "2");
+}
+
+TEST(XmlDocument, ChildrenNamedLikeTheOwnStringsAreDropped) {
+  XmlDocument doc;
+  ASSERT_TRUE(doc.Load("<r><_name>x</_name><k>1</k><_text><k>2</k></_text></r>")) << doc.error();
+  std::optional<XmlTable> r = doc.root().LastChild("r");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(*r->GetString("_name"), "r");
+  EXPECT_EQ(*r->GetString("_text"), "");
+  EXPECT_FALSE(r->GetList("_name"));
+  EXPECT_EQ((std::vector<std::string_view>{"_name", "_text", "k"}), r->entryNames());
+  ASSERT_EQ(r->GetList("k")->size(), 1u);
+  EXPECT_EQ(r->LastChild("k")->text(), "1");
+}
+
+// Tables and lists are views sharing their document's contents: what is
+// taken through one view of a list is gone from all, and views kept past a
+// new Load or the document's end still read what they were taken from.
+TEST(XmlDocument, TablesAndListsAreViewsThatOutliveTheirDocument) {
+  std::optional<XmlTable> kept;
+  std::optional<XmlList> list;
+  {
+    XmlDocument doc;
+    ASSERT_TRUE(doc.Load("<r k=\"v\"><a>1</a><a>2</a><a>3</a></r>"));
+    kept = doc.root().LastChild("r");
+    ASSERT_TRUE(kept);
+    list = kept->GetList("a");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->TakeLast()->text(), "3");
+    EXPECT_EQ(kept->GetList("a")->size(), 2u);
+    EXPECT_EQ(doc.root().LastChild("r")->LastChild("a")->text(), "2");
+    ASSERT_TRUE(doc.Load("<other/>"));
+    EXPECT_FALSE(doc.root().LastChild("r"));
+    EXPECT_TRUE(doc.root().LastChild("other"));
+  }
+  EXPECT_EQ(kept->name(), "r");
+  EXPECT_EQ(*kept->Attribute("k"), "v");
+  ASSERT_EQ(list->size(), 2u);
+  EXPECT_EQ(list->Last().text(), "2");
+  EXPECT_EQ(list->at(0).text(), "1");
+  EXPECT_THROW(list->at(2), std::out_of_range);
+  while (list->TakeLast()) {
+  }
+  EXPECT_THROW(list->Last(), std::out_of_range);
+  // An emptied list keeps its entry.
+  EXPECT_EQ((std::vector<std::string_view>{"_name", "_text", "@k", "a"}), kept->entryNames());
+  EXPECT_FALSE(kept->LastChild("a"));
+  // A table made by no document is empty.
+  const XmlTable none;
+  EXPECT_TRUE(none.entryNames().empty());
+  EXPECT_FALSE(none.Has("_text"));
+  EXPECT_EQ(none.text(), "");
+  EXPECT_FALSE(none.GetList("a"));
 }
 
 TEST(XmlDocument, TextsReachTheTableAsWritten) {
@@ -98,8 +204,8 @@ TEST(XmlDocument, TextsReachTheTableAsWritten) {
                "<a>  spaced  </a><b> </b><c><![CDATA[<raw> & ]]></c><d>&#x4EF7;&lt;{0}&gt;</d>"
                "<e>价格：{0}$</e><f/></r>"))
       << doc.error();
-  const XmlTable* r = doc.root().LastChild("r");
-  ASSERT_NE(r, nullptr);
+  std::optional<XmlTable> r = doc.root().LastChild("r");
+  ASSERT_TRUE(r);
   EXPECT_EQ(*r->Attribute("k"), "over Million  ");
   EXPECT_EQ(r->LastChild("a")->text(), "  spaced  ");
   EXPECT_EQ(r->LastChild("b")->text(), " ");
@@ -127,6 +233,20 @@ TEST(XmlDocument, UnreadableTextFailsWithAReasonAndAnEmptyRoot) {
     EXPECT_FALSE(doc.error().empty()) << bad;
     EXPECT_TRUE(doc.root().entryNames().empty()) << bad;
   }
+}
+
+// A text past the limit is refused before a byte of it is read: here it is
+// address space that may not be read at all.
+TEST(XmlDocument, TextLongerThanTheLimitIsRefusedUnread) {
+  if (sizeof(void*) < 8) GTEST_SKIP() << "needs a 64-bit address space";
+  const size_t length = XmlDocument::kLargestText + 1;
+  void* unreadable = mmap(nullptr, length, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  ASSERT_NE(unreadable, MAP_FAILED);
+  XmlDocument doc;
+  EXPECT_FALSE(doc.Load(std::string_view(static_cast<const char*>(unreadable), length)));
+  EXPECT_NE(doc.error().find("longer than"), std::string::npos) << doc.error();
+  EXPECT_TRUE(doc.root().entryNames().empty());
+  munmap(unreadable, length);
 }
 
 TEST(XmlDocument, NestingDeeperThanTheLimitIsRefusedBeforeParsing) {
