@@ -2,7 +2,9 @@
 // tables keep, per byte of text ("bytes_per_text_byte"), for flat tables of
 // the smallest elements and for string-table lines. Memory is counted by
 // this program's own operator new (live bytes after the load, as malloc
-// hands them out, the reader's tree already gone).
+// hands them out, the reader's tree already gone). The game's own string
+// tables are measured the same way.
+#include "game/localisation/StringTables.h"
 #include "platform/xml/XmlDocument.h"
 
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -53,19 +55,37 @@ std::string FlatTable(int kind, int count) {
   return text + "</r>";
 }
 
-void BM_FlatTable(benchmark::State& state) {
-  const std::string text = FlatTable(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+void MeasureLoads(benchmark::State& state, const std::string& text) {
   long long kept = 0;
+  if (text.empty()) {
+    state.SkipWithError("no text");
+    return;
+  }
+  bool ok = true;
   for (auto _ : state) {
     platform::xml::XmlDocument doc;
     const long long before = liveBytes.load();
-    bool ok = doc.Load(text);
+    ok = doc.Load(text) && ok;
     kept = liveBytes.load() - before;
     benchmark::DoNotOptimize(ok);
+  }
+  if (!ok) {
+    state.SkipWithError("the text did not load");
+    return;
   }
   state.counters["bytes_per_text_byte"] = static_cast<double>(kept) / static_cast<double>(text.size());
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
+
+void BM_FlatTable(benchmark::State& state) {
+  MeasureLoads(state, FlatTable(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+}
 BENCHMARK(BM_FlatTable)->ArgsProduct({{0, 1, 2}, {100000}})->Unit(benchmark::kMillisecond);
+
+// 0: the main table "loc", 1: the extension "user_loc".
+void BM_ShippedStringTable(benchmark::State& state) {
+  MeasureLoads(state, std::string(game::localisation::StringTableText(state.range(0) == 0 ? "loc" : "user_loc")));
+}
+BENCHMARK(BM_ShippedStringTable)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
