@@ -3,7 +3,6 @@
 #include "platform/xml/XmlTable.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace platform::xml {
 
@@ -55,12 +54,17 @@ bool XmlStoreBuilder::AddChildLists(const pugi::xml_node& node, bool deeperAllow
   for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
     if (child.type() != pugi::node_element) continue;
     if (!deeperAllowed) return false;
-    const char* name = child.name();
-    if (XmlTable::kNameEntry == name || XmlTable::kTextEntry == name) {
+    const std::string_view name = child.name();
+    if (name == XmlTable::kNameEntry || name == XmlTable::kTextEntry) {
       childEntries_.push_back(XmlStore::kNone);
       continue;
     }
-    const uint32_t key = Intern(elementKeys_, name, false);
+    // Siblings mostly share a name: the last one is remembered.
+    if (lastElementKey_ == XmlStore::kNone || name != lastElementName_) {
+      lastElementName_ = name;
+      lastElementKey_ = Intern(elementKeys_, name, false);
+    }
+    const uint32_t key = lastElementKey_;
     uint32_t entry = FindLocal(key);
     if (entry == XmlStore::kNone) entry = AddLocal(XmlStore::Entry{key, 0, 0});
     ++store_.entries_[entry].count;
@@ -106,9 +110,9 @@ uint32_t XmlStoreBuilder::AddDirectText(const pugi::xml_node& node) {
   return static_cast<uint32_t>(store_.stringStarts_.size() - 2);
 }
 
-uint32_t XmlStoreBuilder::Intern(std::unordered_map<std::string_view, uint32_t>& keys, const char* name,
+uint32_t XmlStoreBuilder::Intern(std::unordered_map<std::string_view, uint32_t>& keys, std::string_view name,
                                  bool attribute) {
-  auto [it, added] = keys.try_emplace(std::string_view(name, std::strlen(name)), 0);
+  auto [it, added] = keys.try_emplace(name, 0);
   if (added) {
     if (attribute) store_.pool_ += XmlTable::kAttributePrefix;
     store_.pool_ += it->first;

@@ -32,7 +32,8 @@ class XmlStoreBuilder {
   bool AddChildLists(const pugi::xml_node& node, bool deeperAllowed);
   uint32_t AddString(std::string_view text);
   uint32_t AddDirectText(const pugi::xml_node& node);
-  uint32_t Intern(std::unordered_map<std::string_view, uint32_t>& keys, const char* name, bool attribute);
+  // `name` must stay valid while the builder runs (it points into the reader's tree).
+  uint32_t Intern(std::unordered_map<std::string_view, uint32_t>& keys, std::string_view name, bool attribute);
   // The entry named `key` of the element in hand, or XmlStore::kNone.
   uint32_t FindLocal(uint32_t key) const;
   uint32_t AddLocal(XmlStore::Entry entry);
@@ -43,6 +44,8 @@ class XmlStoreBuilder {
   std::vector<pugi::xml_node> nodes_;  // by element index
   std::unordered_map<std::string_view, uint32_t> elementKeys_;
   std::unordered_map<std::string_view, uint32_t> attributeKeys_;
+  std::string_view lastElementName_;
+  uint32_t lastElementKey_ = XmlStore::kNone;
   uint32_t firstLocal_ = 0;                           // first entry of the element in hand
   std::unordered_map<uint32_t, uint32_t> wideLocal_;  // key -> entry, once the element in hand is wide
   std::vector<uint32_t> childEntries_;                // per child element in hand: its list entry or kNone
