@@ -2,8 +2,11 @@
 // The settings panel's look while the menu's animator opens or closes it:
 // the animator's clips hand the method "SettingsOpen" a value from 0
 // (closed) to 1 (open) that fades and grows the settings panel and dims the
-// main buttons. Only an open panel takes pointers; only a closed one lets
-// the main buttons take them.
+// main buttons. The panel's buttons work only once it is fully open, and
+// while it opens it holds back every finger. The main buttons take pointers
+// while the panel is closed and from the moment it starts to close (the bool
+// "ShowSettings" of the Animator on the same object turned off), so a quick
+// tap on Play after Back is not lost in the fade.
 //
 // Hooks: none (called by the animator's curve tracks). Expects CanvasGroups
 // on `settings` and `main` (either may be missing).
@@ -27,7 +30,10 @@ class MenuPanelFader : public platform::core::Component {
   void SettingsOpen(float amount);
   float openAmount() const { return amount_; }
 
+  static constexpr const char* kShowParameter = "ShowSettings";
+
  private:
+  bool Closing() const;
   float amount_ = 0.0f;
 };
 

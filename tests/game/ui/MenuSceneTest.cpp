@@ -24,6 +24,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -55,6 +56,18 @@ class MenuScene : public testing_support::TestWorld {
     ASSERT_NE(o->GetComponent<ui::Button>(), nullptr) << name;
     o->GetComponent<ui::Button>()->Press();
   }
+  // A finger pressed on the named widget's centre this frame and lifted the next.
+  void Tap(const char* name) {
+    GameObject* o = engine().Find(name);
+    ASSERT_NE(o, nullptr) << name;
+    const Vec2 at = o->GetComponent<ui::RectTransform>()->screenRect().center();
+    auto& ui = engine().System<ui::UiSystem>();
+    ui.PointerDown(kFinger, at);
+    Step();
+    ui.PointerUp(kFinger, at);
+    Step();
+  }
+  static constexpr int kFinger = 0;
   static int ActiveCount(const std::vector<Ref<GameObject>>& objects) {
     int n = 0;
     for (auto& o : objects) n += o && o->activeSelf() ? 1 : 0;
@@ -90,6 +103,30 @@ TEST_F(MenuScene, TheSettingsPanelOpensAndClosesAndItsButtonsWork) {
   StepSeconds(0.4);
   EXPECT_FLOAT_EQ(fader->openAmount(), 0.0f);
   EXPECT_TRUE(fader->main->interactable);
+}
+
+// The main buttons take a finger from the moment the panel starts to close:
+// a quick tap on Play after Back is not lost in the panel's fade.
+TEST_F(MenuScene, ATapOnPlayRightAfterBackStartsTheCity) {
+  Tap("SettingsButton");
+  StepSeconds(0.4);
+  ASSERT_FLOAT_EQ(fader->openAmount(), 1.0f);
+  Tap("SettingsBack");
+  ASSERT_GT(fader->openAmount(), 0.5f) << "the panel is still fading out";
+  Tap("PlayButton");
+  EXPECT_TRUE(game::world::Loader::Instance()->IsLoading);
+  EXPECT_EQ(host->CountOf("StartAD"), 1);
+}
+
+// While the panel opens nothing behind it takes a finger, and the panel
+// itself only once it is fully there.
+TEST_F(MenuScene, AnOpeningPanelTakesNoTapThrough) {
+  Tap("SettingsButton");
+  ASSERT_LT(fader->openAmount(), 1.0f);
+  Tap("PlayButton");
+  EXPECT_FALSE(game::world::Loader::Instance()->IsLoading);
+  StepSeconds(0.4);
+  EXPECT_TRUE(menu->animator()->GetBool("ShowSettings"));
 }
 
 TEST_F(MenuScene, ClearingDataAsksForConfirmationFirst) {
