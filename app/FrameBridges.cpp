@@ -45,8 +45,13 @@ void RouteResolutionToWindow(core::DeviceState& device, render::Window& window) 
   };
 }
 
-void KeepWindowSize(core::DeviceState& device, int width, int height) {
-  device.onResolutionRequest = [width, height, told = false](int w, int h, bool) mutable {
+void KeepWindowSize(core::DeviceState& device, render::Window& window, int width, int height) {
+  device.onResolutionRequest = [&device, &window, width, height, told = false](int w, int h, bool) mutable {
+    auto size = window.drawableSize();
+    if (size.width > 0 && size.height > 0) {
+      device.screenWidth = size.width;
+      device.screenHeight = size.height;
+    }
     if (told) return;
     told = true;
     core::Log::Line("The stored resolution " + std::to_string(w) + "x" + std::to_string(h) +

@@ -46,7 +46,9 @@ void RouteResolutionToWindow(platform::core::DeviceState& device, platform::rend
 
 // For a run whose window size came from --width/--height: the game's
 // resolution requests leave the window alone, and the first one is answered
-// with a line saying the command line's size wins for this run.
-void KeepWindowSize(platform::core::DeviceState& device, int width, int height);
+// with a line saying the command line's size wins for this run. The game's
+// screen size stays the drawable's (the request wrote its own size there).
+// The window must outlive the route or the route must be cleared first.
+void KeepWindowSize(platform::core::DeviceState& device, platform::render::Window& window, int width, int height);
 
 }  // namespace app

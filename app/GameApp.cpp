@@ -249,7 +249,7 @@ bool GameApp::OpenWindowed(std::optional<int>& exitCode) {
   if (SDL_GetDesktopDisplayMode(0, &mode) == 0) device.nativeResolution = {mode.w, mode.h, mode.refresh_rate};
   device.systemMemoryMB = SDL_GetSystemRAM();
   if (options_.sizeFromCommandLine)
-    KeepWindowSize(device, options_.width, options_.height);
+    KeepWindowSize(device, *windowed_->window, options_.width, options_.height);
   else
     RouteResolution(device, *windowed_->window);
   device.onOpenUrl = [](const std::string& url) { SDL_OpenURL(url.c_str()); };

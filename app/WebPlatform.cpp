@@ -13,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/Window.h"
 
 namespace app {
 
@@ -78,12 +79,19 @@ void ConnectPlatform(platform::core::Engine& engine) {
   };
 }
 
-void RouteResolution(platform::core::DeviceState& device, platform::render::Window&) {
+void RouteResolution(platform::core::DeviceState& device, platform::render::Window& window) {
   // The canvas follows the page and its pixel ratio; a request changes nothing
-  // here, and the game keeps reading the size the page gives it.
-  device.onResolutionRequest = [](int width, int height, bool) {
+  // here, and the game keeps reading the size the page gives it: the size the
+  // request wrote is put back at once, or the rest of the frame would lay out
+  // and read touches for a screen that does not exist.
+  device.onResolutionRequest = [&device, &window](int width, int height, bool) {
     platform::core::Log::Line("Resolution " + std::to_string(width) + "x" + std::to_string(height) +
                               " asked for: the page decides the canvas size");
+    const auto size = window.drawableSize();
+    if (size.width > 0 && size.height > 0) {
+      device.screenWidth = size.width;
+      device.screenHeight = size.height;
+    }
   };
 }
 

@@ -220,6 +220,18 @@ TEST_F(SettingsGl, TheResolutionChoiceSetsTheSizeOfTheFrame) {
   Screen::SetResolution(960, 540, false);
 }
 
+// A run sized by --width/--height keeps its window, and the game's screen
+// stays the window's drawable even in the frame of the request.
+TEST_F(SettingsGl, AKeptWindowSizeKeepsTheScreenSizeToo) {
+  const auto drawable = window->drawableSize();
+  app::KeepWindowSize(engine().device(), *window, 960, 540);
+  Screen::SetResolution(480, 270, false);
+  EXPECT_EQ(Screen::width(), drawable.width);
+  EXPECT_EQ(Screen::height(), drawable.height);
+  EXPECT_EQ(window->drawableSize().width, drawable.width) << "the window is left alone";
+  engine().device().onResolutionRequest = nullptr;
+}
+
 // The same settings panel drawn in each language: the texts change, the
 // layout holds (the pictures are kept for a look).
 // Each tab shows its own page in the same panel.
