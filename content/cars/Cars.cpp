@@ -116,7 +116,11 @@ void BuildCars(GameObject& managers, const CityLayout& city) {
     return;
   }
   Engine& engine = Engine::Current();
-  engine.System<platform::physics::PhysicsWorld>().SetLayerName(traffic::kCarLayer, "Cars");
+  auto& physics = engine.System<platform::physics::PhysicsWorld>();
+  physics.SetLayerName(traffic::kCarLayer, "Cars");
+  // A car's door volume waits for the player: it is not tested against the
+  // street it drives on or the buildings it passes.
+  physics.IgnoreStaticSolids(traffic::kCarLayer);
   cars::RegisterOrderCarTemplates(engine);
   cars::HandOrderTemplates(*gm);
   BuildChaseRig(*gm, city);

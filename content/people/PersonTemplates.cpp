@@ -234,6 +234,10 @@ void SetUpPeopleLayers(Engine& engine) {
   const GameObject* player = engine.FindWithTag("Player");
   const int playerLayer = player ? player->layer() : 0;
   for (int layer = 0; layer < 32; ++layer) world.IgnoreLayerCollision(kLayerReach, layer, layer != playerLayer);
+  // Their car-hit and reach volumes listen for cars and the player only:
+  // the street and the buildings they walk past are not tested against them.
+  world.IgnoreStaticSolids(kLayerPeople);
+  world.IgnoreStaticSolids(kLayerReach);
 }
 
 void RegisterPeopleTemplates(Engine& engine) {

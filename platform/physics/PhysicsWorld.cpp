@@ -106,6 +106,23 @@ uint32_t PhysicsWorld::LayerCollisionMask(int layer) const {
   return ValidLayer(layer) ? impl_->layerMatrix[layer] : 0;
 }
 
+void PhysicsWorld::IgnoreStaticSolids(int layer, bool ignore) {
+  if (!ValidLayer(layer)) {
+    core::Log::Line("IgnoreStaticSolids: layer out of range");
+    return;
+  }
+  if (IgnoresStaticSolids(layer) == ignore) return;
+  if (ignore)
+    impl_->ignoresStaticSolids |= LayerMask::Bit(layer);
+  else
+    impl_->ignoresStaticSolids &= ~LayerMask::Bit(layer);
+  impl_->RefilterAll();
+}
+
+bool PhysicsWorld::IgnoresStaticSolids(int layer) const {
+  return ValidLayer(layer) && (impl_->ignoresStaticSolids & LayerMask::Bit(layer)) != 0;
+}
+
 void PhysicsWorld::SyncTransforms() {
   impl_->Sync();
 }

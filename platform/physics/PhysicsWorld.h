@@ -65,6 +65,13 @@ class PhysicsWorld : public core::EngineSystem {
   bool GetIgnoreLayerCollision(int layerA, int layerB) const;
   // Layers that layer `layer` collides with.
   uint32_t LayerCollisionMask(int layer) const;
+  // Trigger volumes on `layer` that move (under a body, or moved by their
+  // transform) never pair with solid volumes that have never moved, such as
+  // the ground and the buildings: such pairs are neither tested nor
+  // reported. Static trigger volumes and everything that moves still pair.
+  // Off for every layer until set.
+  void IgnoreStaticSolids(int layer, bool ignore = true);
+  bool IgnoresStaticSolids(int layer) const;
 
   // Brings Bullet in line with the transforms (before every step and query).
   void SyncTransforms();

@@ -27,6 +27,18 @@ Rigidbody* WorldImpl::FindBody(const Collider& c) {
   return nullptr;
 }
 
+bool ColliderSlot::SameAncestry() const {
+  size_t i = 0;
+  for (const core::Transform* t = &collider->transform(); t; t = t->parent(), ++i)
+    if (i >= ancestry.size() || ancestry[i] != t) return false;
+  return i == ancestry.size();
+}
+
+void ColliderSlot::NoteAncestry() {
+  ancestry.clear();
+  for (const core::Transform* t = &collider->transform(); t; t = t->parent()) ancestry.push_back(t);
+}
+
 // World pose of a single collider's Bullet object: its transform moved to
 // the scaled centre. A mover's capsule stands along world up.
 btTransform ColliderPose(const Collider& c, const Vec3& worldUp) {
@@ -86,6 +98,7 @@ void WorldImpl::Detach(ColliderSlot& s) {
 
 void WorldImpl::ResolveCollider(ColliderSlot& s) {
   s.needsResolve = false;
+  s.NoteAncestry();
   Collider& c = *s.collider;
   ShapeKind shape = c.shapeKind();
   Rigidbody* rb = shape == ShapeKind::Mover ? nullptr : FindBody(c);
@@ -230,7 +243,7 @@ void WorldImpl::ConfigureBody(BodyEntry& e) {
     if (rb.isKinematic()) {
       flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
       b.setMassProps(0.0f, btVector3(0, 0, 0));
-      b.forceActivationState(DISABLE_DEACTIVATION);
+      b.forceActivationState(Inert(e) ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
     } else {
       float mass = rb.mass();
       if (!(mass > 0.0f)) {
@@ -276,7 +289,7 @@ void WorldImpl::ConfigureBody(BodyEntry& e) {
     if (e.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     if (e.moving) {
       flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-      b.forceActivationState(DISABLE_DEACTIVATION);
+      b.forceActivationState(Inert(e) ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
     } else {
       flags |= btCollisionObject::CF_STATIC_OBJECT;
     }
@@ -312,9 +325,24 @@ bool CombineSurfaces(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, in
   return true;
 }
 
+void WorldImpl::FilterOf(const BodyEntry& e, int& group, int& mask) const {
+  group = 0;
+  mask = 0;
+  if (Inert(e)) return;
+  const bool staticSolid = e.kind == BodyKind::Static && !e.moving;
+  group = staticSolid ? kGroupStaticSolid : kGroupMoving;
+  mask = kGroupMoving | kGroupStaticSolid;
+  if (e.trigger && e.moving && ((ignoresStaticSolids >> (e.layer & 31)) & 1u)) mask = kGroupMoving;
+}
+
 void WorldImpl::AddToWorld(BodyEntry& e) {
   if (e.inWorld || !e.body || !world) return;
-  world->addRigidBody(e.body.get(), 1, -1);
+  int group = 0, mask = 0;
+  FilterOf(e, group, mask);
+  world->addRigidBody(e.body.get(), group, mask);
+  // Bullet's own bounds of an object (with the contact margin), which the
+  // step keeps up to date only for awake objects.
+  world->updateSingleAabb(e.body.get());
   if (e.kind == BodyKind::Rigid && e.dynamic && e.rigidbody->sleeping_) e.body->forceActivationState(ISLAND_SLEEPING);
   e.inWorld = true;
 }

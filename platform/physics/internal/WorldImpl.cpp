@@ -19,6 +19,10 @@ class PairFilter : public btOverlapFilterCallback {
  public:
   explicit PairFilter(const WorldImpl& w) : world_(w) {}
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    // The filter groups first (inert objects, triggers that skip the static world).
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+      return false;
     auto* a = WorldImpl::EntryOf(static_cast<btCollisionObject*>(p0->m_clientObject));
     auto* b = WorldImpl::EntryOf(static_cast<btCollisionObject*>(p1->m_clientObject));
     if (!a || !b) return false;
@@ -103,6 +107,9 @@ void WorldImpl::CreateWorld() {
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
   world->setGravity(ToBt(gravity));
+  // Only awake objects' bounds are updated by the step; the sync updates the
+  // bounds of what it moves, and nothing else changes them.
+  world->setForceUpdateAllAabbs(false);
   gContactAddedCallback = &CombineSurfaces;
   filter = std::make_unique<PairFilter>(*this);
   world->getPairCache()->setOverlapFilterCallback(filter.get());
@@ -251,7 +258,7 @@ void WorldImpl::RefilterAll() {
 
 void WorldImpl::SceneUnloading() {
   unloading = true;
-  queuedExits.clear();
+  queuedExits.Clear();
   triggerPairs.clear();
   contactPairs.clear();
 }
@@ -270,7 +277,7 @@ void WorldImpl::SceneLoaded() {
   }
   DestroyWorld();
   CreateWorld();
-  queuedExits.clear();
+  queuedExits.Clear();
   triggerPairs.clear();
   contactPairs.clear();
   unloading = false;

@@ -25,6 +25,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/internal/ReportList.h"
 
 namespace platform::core {
 class Engine;
@@ -125,6 +126,20 @@ struct BodyEntry {
   Vec3 preVelocity{0.0f};
 };
 
+// A volume or kinematic body that follows its transform but touches nothing
+// and is found by no query (a ragdoll carried while its person lives): Bullet
+// keeps it asleep, its bounds are left where they are and it pairs with
+// nothing; it enters the world in full when it starts to collide.
+inline bool Inert(const BodyEntry& e) {
+  return !e.collides && !e.dynamic;
+}
+
+// Broadphase filter groups (Bullet's group / mask test runs before the
+// pairing rules): solid volumes that never moved, and the rest. Inert
+// objects have neither group and no mask.
+constexpr int kGroupMoving = 1;
+constexpr int kGroupStaticSolid = 2;
+
 struct ColliderSlot {
   WorldImpl* world = nullptr;
   Collider* collider = nullptr;
@@ -134,6 +149,12 @@ struct ColliderSlot {
   bool needsResolve = true;
   uint64_t stamp = 0;
   btTransform local;  // Rigid child: pose in the body's frame
+  // The collider's transform and its parents when it was last resolved: while
+  // they are the same, its attached body is too (bodies added or removed
+  // above it mark it for resolving themselves).
+  std::vector<const core::Transform*> ancestry;
+  bool SameAncestry() const;
+  void NoteAncestry();
 };
 
 struct JointSlot {
@@ -147,35 +168,6 @@ struct JointSlot {
   // (a ragdoll that leaves and re-enters the world keeps its rest pose).
   bool framed = false;
   btTransform frameA, frameB;
-};
-
-// One report pair (colliders ordered by creation sequence).
-struct PairRecord {
-  uint64_t keyA = 0, keyB = 0;
-  Collider* a = nullptr;
-  Collider* b = nullptr;
-  bool operator<(const PairRecord& o) const { return keyA != o.keyA ? keyA < o.keyA : keyB < o.keyB; }
-  bool SameKey(const PairRecord& o) const { return keyA == o.keyA && keyB == o.keyB; }
-};
-
-struct ContactRecord : PairRecord {
-  Vec3 point{0.0f};
-  Vec3 normalOnB{0.0f};  // from b towards a
-  float impulse = 0.0f;
-};
-
-// A report held until delivery; the holders keep both sides alive.
-struct PendingReport {
-  enum Kind { kEnter, kExit, kCollision } kind = kEnter;
-  std::shared_ptr<core::Component> holdA, holdB;
-  std::shared_ptr<core::GameObject> objA, objB;          // owners of the attached bodies
-  std::vector<std::shared_ptr<core::GameObject>> chain;  // both objects and their parents
-  Collider* a = nullptr;
-  Collider* b = nullptr;
-  Rigidbody* bodyA = nullptr;
-  Rigidbody* bodyB = nullptr;
-  ContactRecord contact;
-  Vec3 velocityA{0.0f}, velocityB{0.0f};
 };
 
 using StepAction = std::function<void(btDiscreteDynamicsWorld&, float)>;
@@ -226,6 +218,7 @@ class WorldImpl {
   Vec3 gravity{0.0f, -9.81f, 0.0f};
   std::string layerNames[32];
   uint32_t layerMatrix[32];
+  uint32_t ignoresStaticSolids = 0;  // layers whose trigger volumes skip solids that never moved
   uint64_t generation = 0;
   bool unloading = false;
 
@@ -263,6 +256,14 @@ class WorldImpl {
   void NoteAwakeSeen();
   void PushRigid(BodyEntry& e);
   void PushSingle(BodyEntry& e);
+  // The object's broadphase bounds after a move; left to the step for the
+  // objects it updates itself (awake ones), never for inert ones.
+  void UpdateBounds(btRigidBody& b, const BodyEntry& e);
+  // The kinematic velocity Bullet gives awake kinematic bodies at the start
+  // of a step, for the inert ones it keeps asleep (a ragdoll made live keeps
+  // the motion it was carried with).
+  void SaveInertMotion(float dt);
+  void FilterOf(const BodyEntry& e, int& group, int& mask) const;
   void WriteBack();
   void BuildJoints();
   void DestroyJointsOf(BodyEntry* e);
@@ -271,7 +272,7 @@ class WorldImpl {
   btTransform BodyPose(const BodyEntry& e) const;
   void Report();
   void QueueExitsFor(Collider& c);
-  void Deliver(std::vector<PendingReport>& reports);
+  void Deliver(ReportList& reports);
   void MakePending(PendingReport& r, PendingReport::Kind kind, Collider* a, Collider* b);
 
   std::vector<std::unique_ptr<ColliderSlot>> colliderSlots;
@@ -283,6 +284,7 @@ class WorldImpl {
   bool inSync = false;
   bool inStep = false;
   std::vector<BodyEntry*> awakeEntries;     // in the world and not resting, in `entries` order
+  std::vector<BodyEntry*> inertEntries;     // in the world and inert (their transforms are not watched)
   uint64_t watchEpoch = 0;                  // Transform watch epoch of the entries' transforms
   uint64_t restingChanges = 0;              // Transform::WatchedChanges(kRestingGroup) when last visited
   uint64_t awakeChanges = 0;                // Transform::WatchedChanges(kAwakeGroup) when last visited
@@ -291,7 +293,7 @@ class WorldImpl {
   float syncDt = 0.0f;                      // step length while syncing for a step; 0 for queries
   std::vector<PairRecord> triggerPairs;     // overlapping now (sorted)
   std::vector<ContactRecord> contactPairs;  // touching now (sorted)
-  std::vector<PendingReport> queuedExits;
+  ReportList queuedExits;
   // Report's and WriteBack's working lists, kept from step to step so a step
   // allocates nothing for them.
   struct StepScratch {
@@ -299,6 +301,11 @@ class WorldImpl {
     std::vector<ContactRecord> contacts, merged, hits;
     std::vector<uint32_t> order;
     std::vector<std::pair<std::pair<int, size_t>, BodyEntry*>> moved;
+    ReportList reports, more;
+    // Each receiver object's components as they were when delivery began,
+    // one list per nesting level of delivery.
+    std::vector<std::vector<std::shared_ptr<core::Component>>> receivers;
+    size_t deliveryDepth = 0;
   } scratch;
 };
 

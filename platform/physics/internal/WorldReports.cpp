@@ -28,15 +28,19 @@ void HoldChain(std::vector<std::shared_ptr<core::GameObject>>& out, core::GameOb
   for (core::Transform* t = &o.transform(); t; t = t->parent()) out.push_back(t->gameObject().shared_from_this());
 }
 
+// `comps` is kept storage for the receivers' list: a receiver may add or
+// remove components, so delivery walks a copy.
 template <class Fn>
-void ForEachReceiver(core::GameObject& self, core::GameObject* bodyOwner, Fn&& fn) {
+void ForEachReceiver(core::GameObject& self, core::GameObject* bodyOwner,
+                     std::vector<std::shared_ptr<core::Component>>& comps, Fn&& fn) {
   core::GameObject* objects[2] = {&self, bodyOwner && bodyOwner != &self ? bodyOwner : nullptr};
   for (core::GameObject* o : objects) {
     if (!o || o->IsDestroyed()) continue;
-    auto comps = o->components();  // a receiver may add components
+    comps.assign(o->components().begin(), o->components().end());
     for (auto& c : comps)
       if (!c->IsDestroyed() && c->isActiveAndEnabled()) fn(*c);
   }
+  comps.clear();
 }
 
 }  // namespace
@@ -59,9 +63,7 @@ void WorldImpl::QueueExitsFor(Collider& c) {
   if (!unloading) {
     for (const PairRecord& p : triggerPairs) {
       if (p.a != &c && p.b != &c) continue;
-      PendingReport r;
-      MakePending(r, PendingReport::kExit, p.a, p.b);
-      queuedExits.push_back(std::move(r));
+      MakePending(queuedExits.Add(), PendingReport::kExit, p.a, p.b);
     }
   }
   triggerPairs.erase(std::remove_if(triggerPairs.begin(), triggerPairs.end(),
@@ -134,8 +136,10 @@ void WorldImpl::Report() {
       merged.push_back(c);
   }
 
-  std::vector<PendingReport> reports = std::move(queuedExits);
-  queuedExits.clear();
+  ReportList& reports = scratch.reports;
+  reports.Clear();
+  reports.Append(queuedExits);
+  queuedExits.Clear();
   // Exits, then enters, then collisions; each in pair order.
   std::vector<PairRecord>& gone = scratch.gone;
   std::vector<PairRecord>& came = scratch.came;
@@ -148,10 +152,10 @@ void WorldImpl::Report() {
   std::vector<ContactRecord>& hits = scratch.hits;
   hits.clear();
   std::set_difference(merged.begin(), merged.end(), contactPairs.begin(), contactPairs.end(), std::back_inserter(hits));
-  for (auto& p : gone) MakePending(reports.emplace_back(), PendingReport::kExit, p.a, p.b);
-  for (auto& p : came) MakePending(reports.emplace_back(), PendingReport::kEnter, p.a, p.b);
+  for (auto& p : gone) MakePending(reports.Add(), PendingReport::kExit, p.a, p.b);
+  for (auto& p : came) MakePending(reports.Add(), PendingReport::kEnter, p.a, p.b);
   for (auto& h : hits) {
-    PendingReport& r = reports.emplace_back();
+    PendingReport& r = reports.Add();
     MakePending(r, PendingReport::kCollision, h.a, h.b);
     r.contact = h;
     auto velocityOf = [&](Collider* c) {
@@ -167,26 +171,34 @@ void WorldImpl::Report() {
   contactPairs.swap(merged);
 
   Deliver(reports);
+  reports.Clear();
   // Exits caused by the receivers themselves (deactivations) go out now.
+  ReportList& more = scratch.more;
   for (int round = 0; round < 4 && !queuedExits.empty(); ++round) {
-    std::vector<PendingReport> more = std::move(queuedExits);
-    queuedExits.clear();
+    more.Clear();
+    more.Append(queuedExits);
+    queuedExits.Clear();
     Deliver(more);
   }
+  more.Clear();
 }
 
-void WorldImpl::Deliver(std::vector<PendingReport>& reports) {
-  for (PendingReport& r : reports) {
+void WorldImpl::Deliver(ReportList& reports) {
+  if (scratch.receivers.size() <= scratch.deliveryDepth) scratch.receivers.resize(scratch.deliveryDepth + 1);
+  std::vector<std::shared_ptr<core::Component>>& comps = scratch.receivers[scratch.deliveryDepth];
+  ++scratch.deliveryDepth;
+  for (size_t i = 0; i < reports.size(); ++i) {
+    PendingReport& r = reports[i];
     core::GameObject* ownerA = r.objA.get();
     core::GameObject* ownerB = r.objB.get();
     switch (r.kind) {
       case PendingReport::kEnter:
-        ForEachReceiver(r.a->gameObject(), ownerA, [&](core::Component& c) { c.OnTriggerEnter(*r.b); });
-        ForEachReceiver(r.b->gameObject(), ownerB, [&](core::Component& c) { c.OnTriggerEnter(*r.a); });
+        ForEachReceiver(r.a->gameObject(), ownerA, comps, [&](core::Component& c) { c.OnTriggerEnter(*r.b); });
+        ForEachReceiver(r.b->gameObject(), ownerB, comps, [&](core::Component& c) { c.OnTriggerEnter(*r.a); });
         break;
       case PendingReport::kExit:
-        ForEachReceiver(r.a->gameObject(), ownerA, [&](core::Component& c) { c.OnTriggerExit(*r.b); });
-        ForEachReceiver(r.b->gameObject(), ownerB, [&](core::Component& c) { c.OnTriggerExit(*r.a); });
+        ForEachReceiver(r.a->gameObject(), ownerA, comps, [&](core::Component& c) { c.OnTriggerExit(*r.b); });
+        ForEachReceiver(r.b->gameObject(), ownerB, comps, [&](core::Component& c) { c.OnTriggerExit(*r.a); });
         break;
       case PendingReport::kCollision: {
         Collision toA;
@@ -206,12 +218,13 @@ void WorldImpl::Deliver(std::vector<PendingReport>& reports) {
         toB.normal = -toA.normal;
         toB.relativeVelocity = -toA.relativeVelocity;
         toB.impulse = -toA.impulse;
-        ForEachReceiver(r.a->gameObject(), ownerA, [&](core::Component& c) { c.OnCollision(toA); });
-        ForEachReceiver(r.b->gameObject(), ownerB, [&](core::Component& c) { c.OnCollision(toB); });
+        ForEachReceiver(r.a->gameObject(), ownerA, comps, [&](core::Component& c) { c.OnCollision(toA); });
+        ForEachReceiver(r.b->gameObject(), ownerB, comps, [&](core::Component& c) { c.OnCollision(toB); });
         break;
       }
     }
   }
+  --scratch.deliveryDepth;
 }
 
 }  // namespace platform::physics::internal

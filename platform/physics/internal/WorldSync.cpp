@@ -57,9 +57,14 @@ bool WorldImpl::AwakeUnchanged() const {
 
 void WorldImpl::NoteWatched() {
   awakeEntries.clear();
+  inertEntries.clear();
   watchEpoch = core::Transform::NewWatchEpoch();
   for (auto& e : entries) {
     if (e->dead || !e->body || !e->inWorld) continue;
+    if (Inert(*e)) {
+      inertEntries.push_back(e.get());
+      continue;
+    }
     if (Resting(*e)) {
       e->collider->transform().Watch(watchEpoch, kRestingGroup);
       continue;
@@ -86,7 +91,8 @@ void WorldImpl::Sync() {
   if (inSync || inStep || !world) return;
   inSync = true;
   if (syncDt == 0.0f && RestingUnchanged()) {
-    // A query between steps: nothing, or only what may have moved.
+    // A query between steps: nothing, or only what may have moved. Inert
+    // objects wait for the step unless a body was handed a move or a force.
     if (!AwakeUnchanged()) {
       for (BodyEntry* e : awakeEntries) {
         if (e->kind == BodyKind::Rigid)
@@ -94,6 +100,9 @@ void WorldImpl::Sync() {
         else
           PushSingle(*e);
       }
+      if (pendingChanges != Rigidbody::PendingChanges())
+        for (BodyEntry* e : inertEntries)
+          if (e->kind == BodyKind::Rigid) PushRigid(*e);
       NoteAwakeSeen();
     }
     if (!structureDirty && !entriesDirty) {
@@ -159,7 +168,7 @@ void WorldImpl::PushRigid(BodyEntry& e) {
       b.activate(true);
     }
     b.updateInertiaTensor();
-    world->updateSingleAabb(&b);
+    UpdateBounds(b, e);
     e.stamp = t.changeStamp();
   }
   // Colliders on child objects may have moved within the body.
@@ -185,7 +194,7 @@ void WorldImpl::PushRigid(BodyEntry& e) {
       }
     }
   }
-  if (compoundChanged) world->updateSingleAabb(&b);
+  if (compoundChanged) UpdateBounds(b, e);
 
   if (e.dynamic) {
     bool wake = false;
@@ -228,10 +237,14 @@ void WorldImpl::PushSingle(BodyEntry& e) {
   e.stamp = t.changeStamp();
   if (e.kind != BodyKind::Mover) {
     // Re-parented under or away from a body?
-    if (FindBody(c) != (c.slot_ ? c.slot_->attached : nullptr)) {
-      if (c.slot_) c.slot_->needsResolve = true;
-      structureDirty = true;
-      return;
+    ColliderSlot* slot = c.slot_;
+    if (!slot || !slot->SameAncestry()) {
+      if (FindBody(c) != (slot ? slot->attached : nullptr)) {
+        if (slot) slot->needsResolve = true;
+        structureDirty = true;
+        return;
+      }
+      if (slot) slot->NoteAncestry();
     }
     Vec3 scale = glm::abs(t.lossyScale());
     if (glm::any(glm::greaterThan(glm::abs(scale - e.builtScale), Vec3(1e-5f)))) {
@@ -247,13 +260,31 @@ void WorldImpl::PushSingle(BodyEntry& e) {
   }
   btTransform pose = ColliderPose(c, WorldUp());
   e.body->setWorldTransform(pose);
-  world->updateSingleAabb(e.body.get());
+  UpdateBounds(*e.body, e);
+}
+
+void WorldImpl::UpdateBounds(btRigidBody& b, const BodyEntry& e) {
+  if (Inert(e)) return;
+  // The step itself brings every awake object's bounds up to date.
+  if (syncDt > 0.0f && b.isActive()) return;
+  world->updateSingleAabb(&b);
+}
+
+void WorldImpl::SaveInertMotion(float dt) {
+  for (BodyEntry* e : inertEntries) {
+    if (e->kind != BodyKind::Rigid) continue;
+    btRigidBody& b = *e->body;
+    // Velocity setters wake a body; an inert one sleeps again for the step.
+    if (b.getActivationState() != ISLAND_SLEEPING) b.forceActivationState(ISLAND_SLEEPING);
+    b.saveKinematicState(dt);
+  }
 }
 
 void WorldImpl::Step(float dt) {
   if (!world) return;
   syncDt = dt;
   Sync();
+  SaveInertMotion(dt);
   syncDt = 0.0f;
   inStep = true;
   world->stepSimulation(dt, 0, dt);
