@@ -57,7 +57,7 @@ void RunSteps(benchmark::State& state, bool withRig) {
   o.visuals = false;
   GameObject& car = vh::BuildTestCar(o);
   car.SetLayerRecursively(8);
-  car.AddComponent<game::vehicles::MobileInputGet>();
+  car.GetComponent<vh::VehicleBody>()->HandControlTo(&car.AddComponent<game::vehicles::MobileInputGet>());
   if (withRig) {
     GameObject& rig = GameObject::Create("Car Camera");
     GameObject& eye = GameObject::Create("Eye", &rig.transform());

@@ -12,6 +12,7 @@
 #include "platform/physics/PlaneCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleBody.h"
+#include "platform/vehicle/testlot/ScriptedDriver.h"
 #include "platform/vehicle/testlot/TestCar.h"
 
 using namespace platform::core;
@@ -34,10 +35,7 @@ void Fill(bool driving) {
     o.visuals = false;
     o.position = Vec3((i % 10) * 30.0f, 0.8f, (i / 10) * 30.0f);
     auto& v = *vh::BuildTestCar(o).GetComponent<vh::VehicleBody>();
-    if (driving) {
-      v.SetThrottle(0.4f);
-      v.SetSteer(i % 2 ? 0.6f : -0.6f);
-    }
+    if (driving) vh::ScriptedDriver::TakeWheel(v).Drive({.throttle = 0.4f, .steer = i % 2 ? 0.6f : -0.6f});
   }
 }
 

@@ -31,9 +31,10 @@ inline constexpr const char* kWaypointCarTemplate = "WaypointCar";
 
 // Registers the templates once per engine (later calls find them).
 void RegisterTrafficTemplates(platform::core::Engine& engine);
-// The drivable bodies that follow a target (AutoDriver on the root).
+// The drivable bodies that follow a target (AutoDriver on the root, the
+// car's controller).
 std::vector<const platform::core::Template*> MovingCarTemplates();
-// The same bodies parked: no AutoDriver, `Cull` set.
+// The same bodies parked: no AutoDriver, nobody at the wheel, `Cull` set.
 std::vector<const platform::core::Template*> ParkedCarTemplates();
 
 struct TrafficCounts {

@@ -179,6 +179,7 @@ GameObject& DrivableCar(const BodyShape& s, int id, bool moving) {
   root.AddComponent<platform::vehicle::DriftMonitor>();
   if (moving) {
     auto& driverAi = root.AddComponent<platform::vehicle::AutoDriver>();
+    vehicle.HandControlTo(&driverAi);  // a moving car drives itself until the player takes it
     driverAi.cruiseSpeed = 11.0f;
     driverAi.cornerSpeed = 5.0f;
     driverAi.slowDistance = 10.0f;

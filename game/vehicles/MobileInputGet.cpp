@@ -37,20 +37,22 @@ void MobileInputGet::OnPhysicsStep() {
 
   const float padSteer = pad->steer();
   if (auto* body = vp.get()) {
+    platform::vehicle::VehicleControls c;
     const bool braking = pad->brake() > 0.0f;
-    body->SetThrottle(comfort.autoAccelerate && !braking ? 1.0f : pad->throttle());
-    body->SetBrake(pad->brake());
-    body->SetHandbrake(pad->handbrake());
-    body->SetBoost(pad->boost());
+    c.throttle = comfort.autoAccelerate && !braking ? 1.0f : pad->throttle();
+    c.brake = pad->brake();
+    c.handbrake = pad->handbrake();
+    c.boost = pad->boost();
     // A player holding a game controller steers with its stick, not by tilt.
     if (useAccelerometer && !platform::input::Input::padIsLastDevice()) {
-      body->SetSteer(steerFactor * (comfort.SteerFromTilt(a.x) + deltaFactor * accelerationDelta.x));
-      body->SetYaw((a.x - comfort.rest.x) * flipFactor);
+      c.steer = steerFactor * (comfort.SteerFromTilt(a.x) + deltaFactor * accelerationDelta.x);
+      c.yaw = (a.x - comfort.rest.x) * flipFactor;
     } else {
-      body->SetSteer(padSteer);
-      body->SetYaw(flipFactor * padSteer);
+      c.steer = padSteer;
+      c.yaw = flipFactor * padSteer;
     }
-    body->SetPitch(-forwardTilt * flipFactor);
+    c.pitch = -forwardTilt * flipFactor;
+    body->Write(*this, c);
   }
 
   if (auto* anim = manAnim.get()) {

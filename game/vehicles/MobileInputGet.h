@@ -1,8 +1,10 @@
 #pragma once
 // The driving input of a drivable vehicle, on the vehicle's root. While it is
-// enabled (the player drives) it feeds, every physics step, the scene's
-// on-screen driving pad (throttle, brake, handbrake, boost) and the phone's
-// tilt into the VehicleBody on the same object: steering from the tilt plus
+// enabled (the player drives) it writes, every physics step, one whole
+// VehicleControls made from the scene's on-screen driving pad (throttle,
+// brake, handbrake, boost) and the phone's tilt into the VehicleBody on the
+// same object, which takes it while it names this input as its controller
+// (GameManager.EnterCar hands control over): steering from the tilt plus
 // `deltaFactor` times the tilt's change since the previous step (or from the
 // pad's steer buttons, and always while the game controller is the device
 // used last), yaw and pitch from the tilt scaled by `flipFactor`.

@@ -49,6 +49,10 @@ platform::vehicle::AutoDriver* AutoDriverOf(vehicles::MobileInputGet& car) {
   return car.gameObject().GetComponent<platform::vehicle::AutoDriver>();
 }
 
+platform::vehicle::VehicleBody* VehicleOf(vehicles::MobileInputGet& car) {
+  return car.vehicle() ? car.vehicle() : car.GetComponent<platform::vehicle::VehicleBody>();
+}
+
 }  // namespace
 
 void GameManager::EnterOrExitCar() {
@@ -77,6 +81,9 @@ void GameManager::EnterCar() {
   car->SetEnabled(true);
   car->ShowDriver(true);
   if (auto* driver = AutoDriverOf(*car)) driver->SetEnabled(false);
+  // The player's input takes the wheel: from the next physics step on, the
+  // car takes its controls and nobody else's.
+  if (auto* vehicle = VehicleOf(*car)) vehicle->HandControlTo(car);
   if (auto* rig = carCam.get()) {
     rig->SetTarget(&car->transform());
     rig->gameObject().SetActive(true);
@@ -100,16 +107,12 @@ void GameManager::ExitCar() {
   if (car) {
     car->SetEnabled(false);
     car->ShowDriver(false);
-    if (auto* driver = AutoDriverOf(*car)) {
-      driver->SetEnabled(true);
-    } else if (auto* vehicle = car->vehicle() ? car->vehicle() : car->GetComponent<platform::vehicle::VehicleBody>()) {
-      // Nobody drives it now: off the pedals and on the handbrake, so a car
-      // left at full throttle does not drive off on its own.
-      vehicle->SetThrottle(0.0f);
-      vehicle->SetBrake(0.0f);
-      vehicle->SetBoost(false);
-      vehicle->SetHandbrake(1.0f);
-    }
+    auto* driver = AutoDriverOf(*car);
+    if (driver) driver->SetEnabled(true);
+    // A traffic car goes back to its auto driver. Any other car has nobody
+    // at the wheel: parked, off the pedals and on the handbrake, so a car
+    // left at full throttle does not drive off on its own.
+    if (auto* vehicle = VehicleOf(*car)) vehicle->HandControlTo(driver);
   }
   if (auto* rig = carCam.get()) {
     rig->target = {};
@@ -188,10 +191,10 @@ void GameManager::SpawnOrderedCar() {
   }
   const Transform& at = body->transform();
   copy->transform().SetPosition(at.position() + at.forward() * kOrderAhead + Vec3(0.0f, kOrderDrop, 0.0f));
-  // Nobody sits in it: it arrives on the handbrake, as a car the player left
-  // stands, so where it lands on a sloping street it stays and comes to rest
-  // instead of rolling off down the street.
-  if (auto* vehicle = copy->GetComponent<platform::vehicle::VehicleBody>()) vehicle->SetHandbrake(1.0f);
+  // Nobody sits in it: it arrives parked on the handbrake, as a car the
+  // player left stands, so where it lands on a sloping street it stays and
+  // comes to rest instead of rolling off down the street.
+  if (auto* vehicle = copy->GetComponent<platform::vehicle::VehicleBody>()) vehicle->HandControlTo(nullptr);
 }
 
 }  // namespace game::world

@@ -18,46 +18,46 @@ void AutoDriver::SetTarget(core::Transform* t) {
 
 // Brakes while rolling, then holds on the handbrake (the brake pedal would
 // start reversing at a standstill).
-void AutoDriver::Hold(VehicleBody& v) {
-  bool rolling = std::fabs(v.forwardSpeed()) > 1.0f;
-  v.SetThrottle(0.0f);
-  v.SetBrake(rolling ? 1.0f : 0.0f);
-  v.SetHandbrake(1.0f);
+VehicleControls AutoDriver::Hold(const VehicleBody& v, float steer) {
+  VehicleControls c;
+  c.brake = std::fabs(v.forwardSpeed()) > 1.0f ? 1.0f : 0.0f;
+  c.handbrake = 1.0f;
+  c.steer = steer;
+  return c;
 }
 
 void AutoDriver::OnPhysicsStep() {
   VehicleBody* v = GetComponent<VehicleBody>();
   if (!v) return;
+  v->Write(*this, Decide(*v));
+}
+
+VehicleControls AutoDriver::Decide(const VehicleBody& v) {
   float dt = core::Time::fixedDeltaTime();
   core::Transform* goal = target.get();
   if (!goal) {
-    Hold(*v);
-    v->SetSteer(0.0f);
     arrived_ = false;
-    return;
+    return Hold(v, 0.0f);
   }
   core::Transform& self = transform();
   Vec3 local = self.InverseTransformPoint(goal->position());
   float distance = std::sqrt(local.x * local.x + local.z * local.z);
   float angle = std::atan2(local.x, local.z) * kRadToDeg;  // + to the right
-  float speed = v->forwardSpeed();
-  float steer = std::clamp(angle / std::max(v->maxSteerAngle, 1.0f), -1.0f, 1.0f);
+  float speed = v.forwardSpeed();
+  float steer = std::clamp(angle / std::max(v.maxSteerAngle, 1.0f), -1.0f, 1.0f);
 
   if (reverseLeft_ > 0.0f) {
     reverseLeft_ -= dt;
-    v->SetThrottle(-0.7f);
-    v->SetBrake(0.0f);
-    v->SetHandbrake(0.0f);
-    v->SetSteer(reverseSteer_);
-    return;
+    VehicleControls back;
+    back.throttle = -0.7f;
+    back.steer = reverseSteer_;
+    return back;
   }
 
   arrived_ = distance < stopDistance;
   if (arrived_) {
-    Hold(*v);
-    v->SetSteer(steer);
     stuckFor_ = 0.0f;
-    return;
+    return Hold(v, steer);
   }
 
   float wanted = cruiseSpeed;
@@ -66,19 +66,16 @@ void AutoDriver::OnPhysicsStep() {
     float f = std::clamp((distance - stopDistance) / std::max(slowDistance - stopDistance, 0.1f), 0.0f, 1.0f);
     wanted = std::min(wanted, 2.0f + (cruiseSpeed - 2.0f) * f);
   }
-  float throttle = 0.0f, brake = 0.0f;
+  VehicleControls c;
+  c.steer = steer;
   if (speed < wanted) {
-    throttle = std::clamp((wanted - speed) * 0.4f, 0.25f, 1.0f);
+    c.throttle = std::clamp((wanted - speed) * 0.4f, 0.25f, 1.0f);
   } else if (speed > wanted + 1.5f) {
-    brake = std::clamp((speed - wanted) * 0.25f, 0.1f, 1.0f);
+    c.brake = std::clamp((speed - wanted) * 0.25f, 0.1f, 1.0f);
   }
-  v->SetThrottle(throttle);
-  v->SetBrake(brake);
-  v->SetHandbrake(0.0f);
-  v->SetSteer(steer);
 
   // Pushing without moving: stuck against something.
-  if (throttle > 0.2f && std::fabs(speed) < 0.4f)
+  if (c.throttle > 0.2f && std::fabs(speed) < 0.4f)
     stuckFor_ += dt;
   else
     stuckFor_ = 0.0f;
@@ -87,6 +84,7 @@ void AutoDriver::OnPhysicsStep() {
     reverseLeft_ = reverseTime;
     reverseSteer_ = steer >= 0.0f ? -1.0f : 1.0f;
   }
+  return c;
 }
 
 }  // namespace platform::vehicle

@@ -1,6 +1,9 @@
 #pragma once
-// Drives its vehicle toward a target transform by setting the VehicleBody's
-// inputs every physics step while it is enabled: it steers at the target,
+// Drives its vehicle toward a target transform by writing the VehicleBody's
+// controls (one whole VehicleControls) every physics step while it is
+// enabled; the vehicle takes them only while it names this driver as its
+// controller (whoever builds a self-driving car, or lets go of one, hands
+// control to it). It steers at the target,
 // keeps `cruiseSpeed`, slows to `cornerSpeed` when the target lies more
 // than `sharpTurnAngle` off the nose (braking if it is going faster), slows
 // down over the last `slowDistance` metres and holds on the brake within
@@ -9,11 +12,12 @@
 // getting anywhere it backs up for `reverseTime` seconds with the wheels
 // turned the other way. Without a target it holds the vehicle still the same
 // way.
-// Disabling it (the player takes the wheel) leaves the inputs as they are.
+// Disabling it (the player takes the wheel) writes nothing more.
 //
 // Hooks: OnPhysicsStep. Expects a VehicleBody on its object.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/vehicle/VehicleControls.h"
 
 namespace platform::core {
 class Transform;
@@ -43,7 +47,9 @@ class AutoDriver : public core::Component {
   void OnPhysicsStep() override;
 
  private:
-  void Hold(VehicleBody& v);
+  // This step's controls for `v` (advances the stuck and reverse timers).
+  VehicleControls Decide(const VehicleBody& v);
+  static VehicleControls Hold(const VehicleBody& v, float steer);
 
   float stuckFor_ = 0.0f;
   float reverseLeft_ = 0.0f;

@@ -42,7 +42,7 @@ void DriveAssist::OnPhysicsStep() {
   float tilt = std::atan2(glm::length(axis), glm::dot(up, worldUp));
   if (glm::length(axis) > 1e-5f) axis = glm::normalize(axis);
   Vec3 tiltRate = w - up * glm::dot(w, up);
-  float give = 1.0f - std::clamp(std::fabs(v->pitch()), 0.0f, 1.0f);
+  float give = 1.0f - std::clamp(std::fabs(v->controls().pitch), 0.0f, 1.0f);
   Vec3 accel = axis * (tilt * uprightAcceleration * give) - tiltRate * (airDamping * give);
   rb->AddTorque(accel, physics::ForceMode::Acceleration);
 }

@@ -16,14 +16,6 @@
 
 namespace platform::vehicle {
 
-namespace {
-
-float Clean(float v, float lo, float hi) {
-  return std::isfinite(v) ? std::clamp(v, lo, hi) : 0.0f;
-}
-
-}  // namespace
-
 void VehicleBody::Describe(core::TypeBuilder<VehicleBody>& t) {
   t.Name("VehicleBody");
 }
@@ -31,25 +23,28 @@ void VehicleBody::Describe(core::TypeBuilder<VehicleBody>& t) {
 VehicleBody::VehicleBody() : rig_(std::make_unique<internal::VehicleRig>()) {}
 VehicleBody::~VehicleBody() = default;
 
-// ---------------------------------------------------------------- inputs
+// ---------------------------------------------------------------- controls
 
-void VehicleBody::SetThrottle(float value) {
-  throttle_ = Clean(value, -1.0f, 1.0f);
+void VehicleBody::HandControlTo(core::Component* controller) {
+  if (controller && controller == controller_.get()) return;
+  controller_ = core::RefTo(controller);
+  if (!controller) controls_ = controls_.Parked();
 }
-void VehicleBody::SetBrake(float value) {
-  brake_ = Clean(value, 0.0f, 1.0f);
-}
-void VehicleBody::SetHandbrake(float value) {
-  handbrake_ = Clean(value, 0.0f, 1.0f);
-}
-void VehicleBody::SetSteer(float value) {
-  steer_ = Clean(value, -1.0f, 1.0f);
-}
-void VehicleBody::SetYaw(float value) {
-  yaw_ = Clean(value, -1.0f, 1.0f);
-}
-void VehicleBody::SetPitch(float value) {
-  pitch_ = Clean(value, -1.0f, 1.0f);
+
+bool VehicleBody::Write(const core::Component& from, const VehicleControls& controls) {
+  if (&from != controller_.get()) {
+    if (!warnedForeignWrite_) {
+      warnedForeignWrite_ = true;
+      core::Component* current = controller_.get();
+      core::Log::Line("VehicleBody on " + gameObject().name() + ": controls from " + from.typeName() + " on " +
+                      from.gameObject().name() + " refused; " +
+                      (current ? current->typeName() + " on " + current->gameObject().name() : std::string("nobody")) +
+                      " drives it");
+    }
+    return false;
+  }
+  controls_ = controls.Clamped();
+  return true;
 }
 
 // ---------------------------------------------------------------- read-outs
@@ -59,7 +54,8 @@ int VehicleBody::groundedWheels() const {
 }
 
 bool VehicleBody::Idle() const {
-  return throttle_ == 0.0f && brake_ == 0.0f && handbrake_ == 0.0f && !boostButton_ && steer_ == appliedSteer_;
+  const VehicleControls& c = controls_;
+  return c.throttle == 0.0f && c.brake == 0.0f && c.handbrake == 0.0f && !c.boost && c.steer == appliedSteer_;
 }
 
 physics::Rigidbody* VehicleBody::rigidbody() const {
@@ -138,21 +134,22 @@ void VehicleBody::RebuildWheels() {
 
 void VehicleBody::ComputeWheelCommands(float dt) {
   const std::vector<VehicleWheel*>& list = wheels();
+  const VehicleControls& in = stepControls_;
   auto& cmds = rig_->commands;
   cmds.assign(list.size(), internal::WheelCommand{});
   if (list.empty()) return;
 
   float fwd = forwardSpeed();
-  appliedSteer_ = MoveTowards(appliedSteer_, steer_, std::max(steerRate, 0.0f) * dt);
+  appliedSteer_ = MoveTowards(appliedSteer_, in.steer, std::max(steerRate, 0.0f) * dt);
   float fade = std::clamp(std::fabs(fwd) / std::max(steerFadeSpeed, 0.1f), 0.0f, 1.0f);
   float steerAngle = appliedSteer_ * (maxSteerAngle + (highSpeedSteerAngle - maxSteerAngle) * fade) * kDegToRad;
 
   // Throttle drives; the brake brakes while rolling forward and reverses at
   // a standstill; pressing forward while rolling backwards brakes.
-  float thr = throttle_;
+  float thr = in.throttle;
   float brakeTotal = 0.0f;
-  bool reverseByBrake = brake_ > 0.05f && thr <= 0.05f && fwd < 1.0f;
-  if (reverseByBrake) thr = -brake_;
+  bool reverseByBrake = in.brake > 0.05f && thr <= 0.05f && fwd < 1.0f;
+  if (reverseByBrake) thr = -in.brake;
   float drive = 0.0f;
   if ((thr > 0.0f && fwd < -0.5f) || (thr < 0.0f && fwd > 0.5f)) {
     brakeTotal += brakeForce * std::fabs(thr);
@@ -164,8 +161,8 @@ void VehicleBody::ComputeWheelCommands(float dt) {
       drive = fallbackMotor_->DriveForce(thr, fwd);
     }
   }
-  if (!reverseByBrake && brake_ > 0.0f) {
-    brakeTotal += brakeForce * brake_;
+  if (!reverseByBrake && in.brake > 0.0f) {
+    brakeTotal += brakeForce * in.brake;
     drive = 0.0f;
   }
   if (drive == 0.0f && brakeTotal == 0.0f) brakeTotal = rollingResistance;
@@ -191,24 +188,27 @@ void VehicleBody::ComputeWheelCommands(float dt) {
     if (allPowered || w.powered) c.driveForce = drive / static_cast<float>(powered);
     c.brakeForce = brakeTotal / n;
     if (steers(w)) c.steerAngle = steerAngle;
-    if (handbrakes(w) && handbrake_ > 0.0f) {
-      c.brakeForce += handbrakeForce * handbrake_ / static_cast<float>(std::max(handbraked, 1));
-      c.gripFactor = 1.0f + (handbrakeGrip - 1.0f) * handbrake_;
-      if (handbrake_ > 0.5f) c.driveForce = 0.0f;
+    if (handbrakes(w) && in.handbrake > 0.0f) {
+      c.brakeForce += handbrakeForce * in.handbrake / static_cast<float>(std::max(handbraked, 1));
+      c.gripFactor = 1.0f + (handbrakeGrip - 1.0f) * in.handbrake;
+      if (in.handbrake > 0.5f) c.driveForce = 0.0f;
     }
   }
 }
 
 void VehicleBody::ApplyAirControl() {
-  if (groundedWheels() > 0 || (yaw_ == 0.0f && pitch_ == 0.0f)) return;
+  const float yaw = stepControls_.yaw, pitch = stepControls_.pitch;
+  if (groundedWheels() > 0 || (yaw == 0.0f && pitch == 0.0f)) return;
   physics::Rigidbody* rb = rigidbody();
   core::Transform& t = transform();
   // Positive yaw turns right; positive pitch lifts the nose.
-  Vec3 w = t.up() * (yaw_ * airYawAcceleration) - t.right() * (pitch_ * airPitchAcceleration);
+  Vec3 w = t.up() * (yaw * airYawAcceleration) - t.right() * (pitch * airPitchAcceleration);
   rb->AddTorque(w, physics::ForceMode::Acceleration);
 }
 
 void VehicleBody::SimulateStep(internal::StepContext& ctx) {
+  // The one read of the controls this step; what follows works on the copy.
+  stepControls_ = controls_;
   if (!built_ || !isActiveAndEnabled()) return;
   physics::Rigidbody* rb = rigidbody();
   if (!rb || rb->isKinematic()) return;
@@ -216,7 +216,7 @@ void VehicleBody::SimulateStep(internal::StepContext& ctx) {
   if (Idle() && rb->IsSleeping()) return;
   if (wheels().size() != wheels_.size()) RebuildWheels();
   EngineMotor* m = motor_.get();
-  if (m) m->StepBoost(boostButton_, ctx.dt);
+  if (m) m->StepBoost(stepControls_.boost, ctx.dt);
   ComputeWheelCommands(ctx.dt);
   ApplyAirControl();
   if (m && m->boosting()) rb->AddForce(transform().forward() * m->boostForce);

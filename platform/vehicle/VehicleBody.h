@@ -4,11 +4,19 @@
 // the root (found on the first frame). The drive comes from the first
 // EngineMotor below the root (built-in defaults when there is none).
 //
-// Inputs (the last value set stays until set again): throttle -1..1
-// (negative drives backwards), brake 0..1 (at a standstill it reverses),
-// handbrake 0..1 (locks and loosens the handbraked wheels), steer -1..1
-// (+ right), yaw and pitch -1..1 (air control: turning torques applied only
-// while no wheel touches the ground) and the boost button.
+// Controls: one VehicleControls value (pedals, handbrake, steering, the
+// air-control stick, boost; yaw and pitch turn the body only while no wheel
+// touches the ground). The vehicle names its one current controller, a
+// component (the player's driving input, the self-driving code, a test
+// driver) or nobody. Only the current controller's writes are taken: a
+// write from any other component is refused and logged once per vehicle,
+// since two writers of one car is a bug. The last value written stays until
+// the next write. The vehicle reads it once, at the start of its physics
+// step. Handing control to nobody parks the vehicle (VehicleControls::
+// Parked: the handbrake on, everything else released but the steering); a
+// vehicle nobody has driven yet starts with everything released, so it rests
+// on its springs and falls asleep. A controller that is destroyed leaves the
+// vehicle with nobody at the wheel and its last controls as they were.
 //
 // Read-outs: grounded wheels, velocity, speed, and the orientation frame
 // the vehicle camera follows: a child transform whose up axis is the
@@ -19,13 +27,14 @@
 // Hooks: OnCreate (joins the VehicleSystem), OnFirstFrame (builds the rig;
 // at its end a vehicle with `Cull` set calls `onCullProxy`), OnDestroyed.
 // Every physics step, after every component's OnPhysicsStep, the
-// VehicleSystem turns the inputs into wheel forces, air control and boost
+// VehicleSystem turns the controls into wheel forces, air control and boost
 // and runs the suspension and tyres (SimulateStep).
 // Expects a Rigidbody on its object; without one it logs once and stays
 // inert. The root's scale should be 1.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/vehicle/VehicleControls.h"
 
 #include <functional>
 #include <memory>
@@ -75,26 +84,22 @@ class VehicleBody : public core::Component {
   float airYawAcceleration = 3.0f;    // rad/s^2 at full yaw input in the air
   float airPitchAcceleration = 3.0f;  // rad/s^2 at full pitch input in the air
 
-  // ---- inputs ----
-  void SetThrottle(float value);
-  void SetBrake(float value);
-  void SetHandbrake(float value);
-  void SetSteer(float value);
-  void SetYaw(float value);
-  void SetPitch(float value);
-  void SetBoost(bool held) { boostButton_ = held; }
-  float throttle() const { return throttle_; }
-  float brake() const { return brake_; }
-  float handbrake() const { return handbrake_; }
-  float steer() const { return steer_; }
-  float yaw() const { return yaw_; }
-  float pitch() const { return pitch_; }
-  bool boostButton() const { return boostButton_; }
+  // ---- who drives, and what it asks ----
+  // Makes `controller` the one component whose writes this vehicle takes
+  // (nullptr: nobody, and the vehicle is parked).
+  void HandControlTo(core::Component* controller);
+  // The current controller (nullptr when nobody drives).
+  core::Component* controller() const { return controller_.get(); }
+  // The controls `from` asks for, from the next physics step on; taken
+  // (clamped, true) only when `from` is the current controller.
+  bool Write(const core::Component& from, const VehicleControls& controls);
+  // The controls last taken (what the next step reads).
+  const VehicleControls& controls() const { return controls_; }
 
   // ---- read-outs ----
   // Wheels touching the ground after the last physics step.
   int groundedWheels() const;
-  // No input asks for anything (a sleeping vehicle then stays asleep).
+  // The controls ask for nothing (a sleeping vehicle then stays asleep).
   bool Idle() const;
   int wheelCount() const { return static_cast<int>(wheels_.size()); }
   Vec3 velocity() const;
@@ -127,8 +132,10 @@ class VehicleBody : public core::Component {
   void ComputeWheelCommands(float dt);
   void ApplyAirControl();
 
-  float throttle_ = 0.0f, brake_ = 0.0f, handbrake_ = 0.0f, steer_ = 0.0f, yaw_ = 0.0f, pitch_ = 0.0f;
-  bool boostButton_ = false;
+  core::Ref<core::Component> controller_;
+  VehicleControls controls_;      // the current controller's last write
+  VehicleControls stepControls_;  // read from controls_ at the start of the step
+  bool warnedForeignWrite_ = false;
   float appliedSteer_ = 0.0f;
   int grounded_ = 0;
   bool warnedNoBody_ = false;

@@ -7,9 +7,9 @@
 // vehicle's creation, or the first call of TimeCompensation), so later slow
 // motion does not change it.
 //
-// Every physics step, after every component's OnPhysicsStep (so the inputs
+// Every physics step, after every component's OnPhysicsStep (so the controls
 // of that step are in) and just before the physics world simulates, the
-// service advances each active vehicle: wheel forces from its inputs, the
+// service advances each active vehicle: wheel forces from its controls, the
 // ray-cast suspension and tyres on Bullet, air control and boost. Doing this
 // before the simulation keeps the bodies' velocities clean at rest (the
 // suspension's push and gravity meet inside one step), so parked vehicles

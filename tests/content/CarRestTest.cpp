@@ -4,6 +4,7 @@
 // the one on its back along.
 #include "content/cars/OrderCars.h"
 #include "content/traffic/Traffic.h"
+#include "game/vehicles/MobileInputGet.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/MeshCollider.h"
@@ -99,12 +100,13 @@ TEST_P(CarRestTest, AnOrderedCarDroppedOnATrafficCarSleepsWithItAndDrivingOffWak
   // slide off down the street).
   EXPECT_LT(glm::distance(lower->transform().position(), upper->transform().position()), 5.5f);
 
-  // The player gets in (the self-driving is switched off) and drives off.
+  // The player gets in (the self-driving is switched off, the player's input
+  // takes the wheel) and drives off.
   lower->GetComponent<vehicle::AutoDriver>()->SetEnabled(false);
   auto& vehicle = *lower->GetComponent<vehicle::VehicleBody>();
-  vehicle.SetHandbrake(0.0f);
-  vehicle.SetBrake(0.0f);
-  vehicle.SetThrottle(1.0f);
+  auto& input = *lower->GetComponent<game::vehicles::MobileInputGet>();
+  vehicle.HandControlTo(&input);
+  ASSERT_TRUE(vehicle.Write(input, {.throttle = 1.0f}));
   Step(1, kStep);
   EXPECT_FALSE(lowerBody.IsSleeping());
   EXPECT_FALSE(upperBody.IsSleeping());  // the car on its back is woken with it

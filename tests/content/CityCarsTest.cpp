@@ -200,7 +200,7 @@ TEST_F(CityCarsTest, ACityCarIsDrivenBoostedLookedBackFromAndLeft) {
   In().SetAcceleration(Vec3(0.4f, 0.0f, -0.9f));
   StepSeconds(1.0);
   auto* vehicle = parked->GetComponent<vehicle::VehicleBody>();
-  EXPECT_GT(vehicle->steer(), 0.3f);
+  EXPECT_GT(vehicle->controls().steer, 0.3f);
   In().SetAcceleration(Vec3(0.0f, 0.0f, -1.0f));
   In().KeyUp(KeyCode::W);
   const Vec3 moved = parked->transform().position() - start;

@@ -173,11 +173,11 @@ TEST_F(PadRoad, DriveAParkedCarWithThePadAlone) {
   ASSERT_NE(body, nullptr);
   bot->input().SetPadAxis(PadAxis::LeftX, -1.0f);
   bot->StepSeconds(0.5);
-  EXPECT_NEAR(body->steer(), -1.0f, 1e-3f) << "the left stick steers";
+  EXPECT_NEAR(body->controls().steer, -1.0f, 1e-3f) << "the left stick steers";
   EXPECT_LT(body->appliedSteer(), -0.9f);
   bot->input().SetPadAxis(PadAxis::LeftX, 0.0f);
   bot->StepSeconds(0.5);
-  EXPECT_NEAR(body->steer(), 0.0f, 1e-3f);
+  EXPECT_NEAR(body->controls().steer, 0.0f, 1e-3f);
   bot->PadHold(PadButton::X, 2.0);  // handbrake to a stop
   bot->PadHoldAxis(PadAxis::LeftTrigger, 1.0f, 1.0);
   bot->StepSeconds(1.0);

@@ -12,6 +12,7 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/vehicle/VehicleBody.h"
+#include "platform/vehicle/testlot/PadDriver.h"
 #include "platform/vehicle/testlot/TestCar.h"
 #include "platform/vehicle/testlot/VehicleTestLot.h"
 
@@ -59,8 +60,11 @@ GameObject& BuildDrivingDevScene() {
   auto& engine = platform::core::Engine::Current();
   GameObject& car = platform::vehicle::BuildVehicleTestLot();
   car.SetLayerRecursively(kDevCarLayer);
-  car.AddComponent<MobileInputGet>();
-  car.GetComponent<platform::vehicle::VehicleBody>()->id = 1;  // the garage brings back template 1
+  // The game's driving input takes the wheel from the lot's pad driver.
+  if (auto* lotDriver = car.GetComponent<platform::vehicle::PadDriver>()) lotDriver->SetEnabled(false);
+  auto& vehicle = *car.GetComponent<platform::vehicle::VehicleBody>();
+  vehicle.HandControlTo(&car.AddComponent<MobileInputGet>());
+  vehicle.id = 1;  // the garage brings back template 1
 
   // The lot's own camera gives way to the game's chase rig.
   if (GameObject* lotCam = engine.Find("Lot Camera")) lotCam->SetActive(false);

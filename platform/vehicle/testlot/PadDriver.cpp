@@ -10,11 +10,13 @@ void PadDriver::OnPhysicsStep() {
   DrivePad* pad = DrivePad::Find();
   VehicleBody* v = GetComponent<VehicleBody>();
   if (!pad || !v) return;
-  v->SetThrottle(pad->throttle());
-  v->SetBrake(pad->brake());
-  v->SetHandbrake(pad->handbrake());
-  v->SetSteer(pad->steer());
-  v->SetBoost(pad->boost());
+  VehicleControls c;
+  c.throttle = pad->throttle();
+  c.brake = pad->brake();
+  c.handbrake = pad->handbrake();
+  c.steer = pad->steer();
+  c.boost = pad->boost();
+  v->Write(*this, c);
 }
 
 }  // namespace platform::vehicle

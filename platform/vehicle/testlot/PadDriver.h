@@ -1,7 +1,8 @@
 #pragma once
 // The test lot's stand-in for the game's driving input: every physics step
-// it copies the scene's DrivePad values (on-screen buttons or keys) into the
-// VehicleBody on its object. Hooks: OnPhysicsStep.
+// it writes the scene's DrivePad values (on-screen buttons or keys) as the
+// controls of the VehicleBody on its object (the lot hands it control; yaw
+// and pitch stay 0). Hooks: OnPhysicsStep.
 #include "platform/core/Component.h"
 
 namespace platform::vehicle {

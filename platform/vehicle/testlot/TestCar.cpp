@@ -113,7 +113,7 @@ core::GameObject& BuildTestCar(const TestCarOptions& options) {
   vehicle.Cull = options.cull;
   root.AddComponent<DriveAssist>();
   root.AddComponent<DriftMonitor>();
-  if (options.autoDriver) root.AddComponent<AutoDriver>();
+  if (options.autoDriver) vehicle.HandControlTo(&root.AddComponent<AutoDriver>());
   return root;
 }
 

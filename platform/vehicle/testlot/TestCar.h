@@ -3,7 +3,7 @@
 // benchmark: a 1,200 kg hatchback with rear-wheel drive, front steering and
 // a rear handbrake, a "Car" body collider, four "Wheel" colliders, an
 // EngineMotor, a DriveAssist and a DriftMonitor, and optionally an
-// AutoDriver; with visuals, meshes and rear-tyre smoke. Built in the
+// AutoDriver (then the car's controller); with visuals, meshes and rear-tyre smoke. Built in the
 // current engine at once (outside a construction scope its creation hooks
 // run as it is built).
 //

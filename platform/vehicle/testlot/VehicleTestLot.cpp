@@ -80,7 +80,7 @@ core::GameObject& BuildVehicleTestLot() {
   car.name = "Lot Car";
   car.canBoost = true;
   core::GameObject& carObject = BuildTestCar(car);
-  carObject.AddComponent<PadDriver>();
+  carObject.GetComponent<VehicleBody>()->HandControlTo(&carObject.AddComponent<PadDriver>());
 
   core::GameObject& cam = core::GameObject::Create("Lot Camera");
   cam.SetTag("MainCamera");

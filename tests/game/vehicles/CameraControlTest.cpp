@@ -235,8 +235,7 @@ TEST_F(CameraControlTest, BoostWidensTheViewAndShakesItThenItSettlesBack) {
   CameraControl& cc = Rig();
   cc.SetTarget(&car.transform());
   Physics(5);
-  car.SetThrottle(1.0f);
-  car.SetBoost(true);
+  Drive(car, {.throttle = 1.0f, .boost = true});
   float maxOffset = 0.0f, maxRoll = 0.0f;
   for (int i = 0; i < 100; ++i) {
     Physics(1);
@@ -251,7 +250,7 @@ TEST_F(CameraControlTest, BoostWidensTheViewAndShakesItThenItSettlesBack) {
   EXPECT_LE(maxRoll, 1.0f + 1e-3f);
   EXPECT_LE(camera->transform().localPosition().z, 1e-6f);
 
-  car.SetBoost(false);
+  Drive(car, {.throttle = 1.0f});
   PhysicsSeconds(3.0f);
   EXPECT_NEAR(camera->fieldOfView, 60.0f, 0.1f);
   EXPECT_NEAR(glm::length(camera->transform().localPosition()), 0.0f, 1e-3f);
@@ -265,13 +264,11 @@ TEST_F(CameraControlTest, ADriftRollsTheTiltNodeAgainstTheTurnAndItLevelsAfter) 
   CameraControl& cc = Rig();
   cc.SetTarget(&car.transform());
   PhysicsSeconds(0.5f);
-  car.SetThrottle(1.0f);
+  Drive(car, 1.0f);
   PhysicsSeconds(2.5f);
   // Full lock right and the handbrake: the car turns right (positive yaw
   // rate), so the anchor rolls toward -5 x the rate: negative.
-  car.SetThrottle(0.0f);
-  car.SetSteer(1.0f);
-  car.SetHandbrake(1.0f);
+  Drive(car, {.handbrake = 1.0f, .steer = 1.0f});
   float mostNegative = 0.0f;
   bool drifted = false;
   for (int i = 0; i < 60; ++i) {
@@ -286,9 +283,7 @@ TEST_F(CameraControlTest, ADriftRollsTheTiltNodeAgainstTheTurnAndItLevelsAfter) 
   EXPECT_LT(mostNegative, -0.5f);
   EXPECT_GT(mostNegative, -5.0f * 7.0f);  // the body's spin is capped at 7 rad/s
   // Straightened out and stopped, the roll goes back to level.
-  car.SetSteer(0.0f);
-  car.SetHandbrake(0.0f);
-  car.SetBrake(1.0f);
+  Drive(car, {.brake = 1.0f});
   PhysicsSeconds(4.0f);
   EXPECT_FALSE(drift.drifting());
   EXPECT_LT(platform::AngleBetween(cc.camAnchor->localRotation(), Quat(1, 0, 0, 0)), 0.05f);

@@ -52,15 +52,13 @@ class GarageTest : public DriveTest {
   // then brakes to a stop.
   void DriveTo(vh::VehicleBody& car, float z) {
     for (int i = 0; i < 3000 && car.transform().position().z < z; ++i) {
-      car.SetThrottle(car.speed() < 5.0f ? 0.6f : 0.0f);
-      car.SetBrake(0.0f);
+      Drive(car, car.speed() < 5.0f ? 0.6f : 0.0f);
       Physics(1);
     }
     // Held at a standstill the brake would reverse: let go once stopped.
-    car.SetThrottle(0.0f);
-    car.SetBrake(1.0f);
+    Drive(car, 0.0f, 1.0f);
     for (int i = 0; i < 200 && car.forwardSpeed() > 0.2f; ++i) Physics(1);
-    car.SetBrake(0.0f);
+    Drive(car, 0.0f);
     PhysicsSeconds(1.0f);
   }
   int Stored() const { return Prefs::GetInt("GC", -1); }

@@ -15,13 +15,20 @@ namespace drive_test {
 using game::vehicles::MobileInputGet;
 using platform::input::KeyCode;
 
+// The player's input on `car`, at its wheel (as entering the car hands it over).
+MobileInputGet& DrivingInput(vh::VehicleBody& car) {
+  auto& input = car.gameObject().AddComponent<MobileInputGet>();
+  car.HandControlTo(&input);
+  return input;
+}
+
 class MobileInputGetTest : public DriveTest {
  protected:
   MobileInputGetTest() {
     Plane();
     Pad();
     car = &Car();
-    input = &car->gameObject().AddComponent<MobileInputGet>();
+    input = &DrivingInput(*car);
     Physics(1);
   }
   void Tilt(const Vec3& g) { In().SetAcceleration(g); }
@@ -38,7 +45,7 @@ class DrivingComfortTest : public DriveTest {
     Plane();
     Pad();
     car = &Car();
-    auto& input = car->gameObject().AddComponent<MobileInputGet>();
+    auto& input = DrivingInput(*car);
     Physics(1);
     return input;
   }
@@ -70,11 +77,11 @@ TEST_F(DrivingComfortTest, AutoAccelerateDrivesOnUnlessTheBrakeIsHeld) {
   settings.autoAccelerate = true;
   Start(settings);
   Physics(2);
-  EXPECT_EQ(car->throttle(), 1.0f) << "no pedal touched";
+  EXPECT_EQ(car->controls().throttle, 1.0f) << "no pedal touched";
   In().KeyDown(KeyCode::S);
   Physics(3);
-  EXPECT_EQ(car->throttle(), 0.0f) << "braking";
-  EXPECT_GT(car->brake(), 0.0f);
+  EXPECT_EQ(car->controls().throttle, 0.0f) << "braking";
+  EXPECT_GT(car->controls().brake, 0.0f);
 }
 
 TEST_F(DrivingComfortTest, OnScreenSteeringLeavesTheTiltAlone) {
@@ -84,7 +91,7 @@ TEST_F(DrivingComfortTest, OnScreenSteeringLeavesTheTiltAlone) {
   EXPECT_FALSE(input.useAccelerometer);
   In().SetAcceleration({0.5f, 0.0f, 0.0f});
   Physics(3);
-  EXPECT_EQ(car->steer(), 0.0f);
+  EXPECT_EQ(car->controls().steer, 0.0f);
 }
 
 TEST_F(DrivingComfortTest, DamagedStoredValuesFallBackToTheDefaults) {
@@ -124,11 +131,11 @@ TEST_F(MobileInputGetTest, TiltSteersWithTenTimesItsChangeOverTheLastStep) {
     Physics(3);
     Tilt({c.now, 0.0f, 0.0f});
     Physics(1);
-    EXPECT_NEAR(car->steer(), c.steer, 1e-5f);
-    EXPECT_NEAR(car->yaw(), c.now, 1e-6f);  // flipFactor 1
-    EXPECT_NEAR(car->pitch(), 0.0f, 1e-6f);
+    EXPECT_NEAR(car->controls().steer, c.steer, 1e-5f);
+    EXPECT_NEAR(car->controls().yaw, c.now, 1e-6f);  // flipFactor 1
+    EXPECT_NEAR(car->controls().pitch, 0.0f, 1e-6f);
     Physics(1);  // held: the change term is gone
-    EXPECT_NEAR(car->steer(), c.now, 1e-5f);
+    EXPECT_NEAR(car->controls().steer, c.now, 1e-5f);
   }
 }
 
@@ -137,9 +144,9 @@ TEST_F(MobileInputGetTest, GainsScaleSteeringYawAndPitch) {
   input->flipFactor = 0.5f;
   Tilt({0.2f, 0.0f, -0.6f});
   Physics(3);
-  EXPECT_NEAR(car->steer(), 0.4f, 1e-5f);
-  EXPECT_NEAR(car->yaw(), 0.1f, 1e-6f);
-  EXPECT_NEAR(car->pitch(), 0.3f, 1e-6f);  // -z x flipFactor
+  EXPECT_NEAR(car->controls().steer, 0.4f, 1e-5f);
+  EXPECT_NEAR(car->controls().yaw, 0.1f, 1e-6f);
+  EXPECT_NEAR(car->controls().pitch, 0.3f, 1e-6f);  // -z x flipFactor
 }
 
 TEST_F(MobileInputGetTest, PadModeUsesThePadSteerAndPitchStillFollowsTheTilt) {
@@ -162,13 +169,13 @@ TEST_F(MobileInputGetTest, PadModeUsesThePadSteerAndPitchStillFollowsTheTilt) {
     SCOPED_TRACE(c.what);
     for (KeyCode k : c.keys) In().KeyDown(k);
     Physics(1);
-    EXPECT_FLOAT_EQ(car->throttle(), c.throttle);
-    EXPECT_FLOAT_EQ(car->brake(), c.brake);
-    EXPECT_FLOAT_EQ(car->handbrake(), c.handbrake);
-    EXPECT_FLOAT_EQ(car->steer(), c.steer);
-    EXPECT_FLOAT_EQ(car->yaw(), 0.5f * c.steer);
-    EXPECT_FLOAT_EQ(car->pitch(), 0.5f);
-    EXPECT_EQ(car->boostButton(), c.boost);
+    EXPECT_FLOAT_EQ(car->controls().throttle, c.throttle);
+    EXPECT_FLOAT_EQ(car->controls().brake, c.brake);
+    EXPECT_FLOAT_EQ(car->controls().handbrake, c.handbrake);
+    EXPECT_FLOAT_EQ(car->controls().steer, c.steer);
+    EXPECT_FLOAT_EQ(car->controls().yaw, 0.5f * c.steer);
+    EXPECT_FLOAT_EQ(car->controls().pitch, 0.5f);
+    EXPECT_EQ(car->controls().boost, c.boost);
     for (KeyCode k : c.keys) In().KeyUp(k);
   }
 }
@@ -194,13 +201,13 @@ TEST_F(MobileInputGetTest, SwitchedOffTheVehicleKeepsTheLastInputs) {
   Tilt({0.25f, 0.0f, 0.0f});
   In().KeyUp(KeyCode::W);
   Physics(3);
-  EXPECT_NEAR(car->steer(), 0.3f, 1e-5f);
-  EXPECT_FLOAT_EQ(car->throttle(), 1.0f);
+  EXPECT_NEAR(car->controls().steer, 0.3f, 1e-5f);
+  EXPECT_FLOAT_EQ(car->controls().throttle, 1.0f);
   // The previous reading stayed at 0.3, so the first step back sees the change.
   input->SetEnabled(true);
   Physics(1);
-  EXPECT_NEAR(car->steer(), 0.25f + 10.0f * -0.05f, 1e-4f);
-  EXPECT_FLOAT_EQ(car->throttle(), 0.0f);
+  EXPECT_NEAR(car->controls().steer, 0.25f + 10.0f * -0.05f, 1e-4f);
+  EXPECT_FLOAT_EQ(car->controls().throttle, 0.0f);
 }
 
 TEST_F(MobileInputGetTest, TheDriverFigureIsShownHiddenAndAnimatedByThePad) {
@@ -235,14 +242,14 @@ using MobileInputGetBareTest = DriveTest;
 TEST_F(MobileInputGetBareTest, WithoutAPadOrADriverNothingHappens) {
   Plane();
   vh::VehicleBody& car = Car();
-  auto& input = car.gameObject().AddComponent<MobileInputGet>();
+  auto& input = DrivingInput(car);
   In().SetAcceleration({0.3f, 0.0f, -1.0f});
   In().KeyDown(KeyCode::W);
   Physics(5);
   EXPECT_EQ(input.pad(), nullptr);
-  EXPECT_FLOAT_EQ(car.steer(), 0.0f);
-  EXPECT_FLOAT_EQ(car.throttle(), 0.0f);
-  EXPECT_FLOAT_EQ(car.pitch(), 0.0f);
+  EXPECT_FLOAT_EQ(car.controls().steer, 0.0f);
+  EXPECT_FLOAT_EQ(car.controls().throttle, 0.0f);
+  EXPECT_FLOAT_EQ(car.controls().pitch, 0.0f);
   input.ShowDriver(true);  // no figure: nothing to do
   input.ShowDriver(false);
 }
@@ -252,19 +259,20 @@ TEST_F(MobileInputGetBareTest, AVehicleAtRestStartsSwitchedOffAndFeedsFromTheSte
   Pad();
   vh::VehicleBody& car = Car();
   auto& input = car.gameObject().AddComponent<MobileInputGet>();
-  input.SetEnabled(false);  // how car templates carry it
+  input.SetEnabled(false);  // how car templates carry it, nobody at the wheel
   In().KeyDown(KeyCode::W);
   In().SetAcceleration({0.3f, 0.0f, 0.0f});
   Physics(5);
-  EXPECT_FLOAT_EQ(car.throttle(), 0.0f);
-  EXPECT_FLOAT_EQ(car.steer(), 0.0f);
+  EXPECT_FLOAT_EQ(car.controls().throttle, 0.0f);
+  EXPECT_FLOAT_EQ(car.controls().steer, 0.0f);
   input.SetEnabled(true);  // what entering the car does
+  car.HandControlTo(&input);
   Physics(1);
-  EXPECT_FLOAT_EQ(car.throttle(), 1.0f);
+  EXPECT_FLOAT_EQ(car.controls().throttle, 1.0f);
   // The reading before entering was never taken: the first step sees the whole tilt as change.
-  EXPECT_NEAR(car.steer(), 1.0f, 1e-6f);  // 0.3 + 10 x 0.3, held to the vehicle's range
+  EXPECT_NEAR(car.controls().steer, 1.0f, 1e-6f);  // 0.3 + 10 x 0.3, held to the vehicle's range
   Physics(1);
-  EXPECT_NEAR(car.steer(), 0.3f, 1e-5f);
+  EXPECT_NEAR(car.controls().steer, 0.3f, 1e-5f);
 }
 
 TEST_F(MobileInputGetBareTest, APadHiddenWithTheDrivingControlsIsStillFound) {
@@ -272,12 +280,12 @@ TEST_F(MobileInputGetBareTest, APadHiddenWithTheDrivingControlsIsStillFound) {
   vh::DrivePad& pad = Pad();
   pad.transform().root().gameObject().SetActive(false);  // the walking player's controls are up
   vh::VehicleBody& car = Car();
-  auto& input = car.gameObject().AddComponent<MobileInputGet>();
+  auto& input = DrivingInput(car);
   Physics(1);
   EXPECT_EQ(input.pad(), &pad);
   In().KeyDown(KeyCode::W);  // the desktop keys still reach it
   Physics(1);
-  EXPECT_FLOAT_EQ(car.throttle(), 1.0f);
+  EXPECT_FLOAT_EQ(car.controls().throttle, 1.0f);
 }
 
 }  // namespace drive_test

@@ -226,8 +226,8 @@ TEST_F(CarEntryTest, ATrafficCarDrivesOnAfterThePlayerLeavesIt) {
   gm().carToDrive = RefTo(car.GetComponent<MobileInputGet>());
   gm().EnterOrExitCar();
   auto* vehicle = car.GetComponent<VehicleBody>();
-  vehicle->SetThrottle(0.0f);
-  vehicle->SetBrake(1.0f);
+  // What the player's input writes (the fixture has no pad for it to read).
+  ASSERT_TRUE(vehicle->Write(*car.GetComponent<MobileInputGet>(), {.brake = 1.0f}));
   StepSeconds(1.0);
   EXPECT_LT(car.transform().position().z, 1.0f);  // the auto driver is off while the player drives
   gm().EnterOrExitCar();
@@ -241,14 +241,58 @@ TEST_F(CarEntryTest, ACarLeftAtFullThrottleComesToRest) {
   gm().carToDrive = RefTo(car.GetComponent<MobileInputGet>());
   gm().EnterOrExitCar();
   auto* vehicle = car.GetComponent<VehicleBody>();
-  vehicle->SetThrottle(1.0f);
-  vehicle->SetBoost(true);
+  ASSERT_TRUE(vehicle->Write(*car.GetComponent<MobileInputGet>(), {.throttle = 1.0f, .boost = true}));
   StepSeconds(2.0);
   ASSERT_GT(vehicle->speed(), 5.0f);
   gm().EnterOrExitCar();
   StepSeconds(20.0);  // on the handbrake alone
   EXPECT_LT(vehicle->speed(), 0.5f);
-  EXPECT_FALSE(vehicle->boostButton());
+  EXPECT_FALSE(vehicle->controls().boost);
+}
+
+// One controller at a time: entering gives the wheel to the player's input,
+// leaving gives it back to the car's auto driver or to nobody (parked).
+TEST_F(CarEntryTest, TheWheelGoesToThePlayerAndBackToTheAutoDriverOrToNobody) {
+  for (bool selfDriving : {true, false}) {
+    SCOPED_TRACE(selfDriving ? "a traffic car" : "a parked car");
+    GameObject& car = Car(OrderCar::Muscle, Vec3(0.0f, 0.8f, 0.0f), 0.0f);
+    auto& vehicle = *car.GetComponent<VehicleBody>();
+    AutoDriver* autoDriver = nullptr;
+    if (selfDriving) {
+      autoDriver = &car.AddComponent<AutoDriver>();
+      vehicle.HandControlTo(autoDriver);  // as the traffic builder hands it
+    }
+    Step(10);
+    auto* input = car.GetComponent<MobileInputGet>();
+    gm().carToDrive = RefTo(input);
+    gm().EnterOrExitCar();
+    EXPECT_EQ(vehicle.controller(), input);
+    ASSERT_TRUE(vehicle.Write(*input, {.throttle = 1.0f, .steer = 0.5f, .boost = true}));
+    Step(10);
+
+    gm().EnterOrExitCar();
+    EXPECT_EQ(vehicle.controller(), autoDriver);
+    EXPECT_FALSE(vehicle.Write(*input, {.throttle = 1.0f})) << "the player's input has let go";
+    if (selfDriving) {
+      Step(1);
+      EXPECT_FALSE(vehicle.controls().boost) << "the auto driver writes whole controls, boost released";
+    } else {
+      EXPECT_EQ(vehicle.controls(), (platform::vehicle::VehicleControls{.handbrake = 1.0f, .steer = 0.5f}));
+    }
+    EXPECT_EQ(log.Count("refused"), 1) << "only the test's own late write";
+    log.Clear();
+    engine().DestroyImmediate(car);
+  }
+}
+
+TEST_F(CarEntryTest, AnOrderedCarArrivesWithNobodyAtTheWheelOnTheHandbrake) {
+  gm().OrderMuscleCar();
+  gm().SpawnOrderedCar();
+  GameObject* car = engine().Find(content::cars::OrderCarTemplateName(OrderCar::Muscle));
+  ASSERT_NE(car, nullptr);
+  auto& vehicle = *car->GetComponent<VehicleBody>();
+  EXPECT_EQ(vehicle.controller(), nullptr);
+  EXPECT_EQ(vehicle.controls(), platform::vehicle::VehicleControls{.handbrake = 1.0f});
 }
 
 TEST_F(CarEntryTest, OnlyTheLastOrderIsSpawnedOncePerSpawn) {

@@ -13,6 +13,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/EngineMotor.h"
 #include "platform/vehicle/VehicleBody.h"
+#include "platform/vehicle/testlot/ScriptedDriver.h"
 #include "tests/support/TestWorld.h"
 
 #include <string>
@@ -82,7 +83,7 @@ TEST_F(OrderCarsTest, EachOrderCarMovesForwardUnderThrottle) {
     auto* vehicle = car->GetComponent<vehicle::VehicleBody>();
     EXPECT_EQ(vehicle->groundedWheels(), 4);
     const Vec3 start = car->transform().position();
-    vehicle->SetThrottle(1.0f);
+    vehicle::ScriptedDriver::TakeWheel(*vehicle).Drive({.throttle = 1.0f});
     StepSeconds(3.0);
     const Vec3 moved = car->transform().position() - start;
     EXPECT_GT(moved.x, 5.0f);

@@ -71,8 +71,8 @@ TEST_F(VehicleTest, BrakeStopsTheCarAndInputsStayUntilSetAgain) {
   }
   ASSERT_GE(stoppedAt, 0.0f) << "still at " << car.forwardSpeed();
   EXPECT_LT(stoppedAt, 3.0f);
-  EXPECT_FLOAT_EQ(car.brake(), 1.0f);
-  EXPECT_FLOAT_EQ(car.throttle(), 0.0f);
+  EXPECT_FLOAT_EQ(car.controls().brake, 1.0f);
+  EXPECT_FLOAT_EQ(car.controls().throttle, 0.0f);
 }
 
 TEST_F(VehicleTest, SteeringTurnsTheWayItIsTurnedWithinAStreetWidth) {
@@ -138,12 +138,11 @@ TEST_F(VehicleTest, BoostOnlyWithABoostingMotor) {
     o.canBoost = c.canBoost;
     auto& car = Car(o);
     PhysicsSeconds(0.5f);
-    Drive(car, 1.0f);
-    car.SetBoost(c.button);
+    Drive(car, {.throttle = 1.0f, .boost = c.button});
     PhysicsSeconds(2.0f);
     ASSERT_NE(car.motor(), nullptr);
     EXPECT_EQ(car.motor()->boosting(), c.boosting);
-    EXPECT_TRUE(car.boostButton() == c.button);
+    EXPECT_TRUE(car.controls().boost == c.button);
     if (!c.canBoost) plain = car.forwardSpeed();
     if (c.boosting) {
       boosted = car.forwardSpeed();
@@ -162,13 +161,13 @@ TEST_F(VehicleTest, TheBoostRunsOutAndRefills) {
   Physics(1);
   vh::EngineMotor& m = *car.motor();
   m.boostRemaining = 0.5f;
-  car.SetBoost(true);
+  Drive(car, {.boost = true});
   Physics(10);
   EXPECT_TRUE(m.boosting());
   Physics(20);
   EXPECT_FALSE(m.boosting());
   EXPECT_FLOAT_EQ(m.boostRemaining, 0.0f + m.boostRecharge * 0.02f);
-  car.SetBoost(false);
+  Drive(car, {});
   PhysicsSeconds(2.0f);
   EXPECT_NEAR(m.boostRemaining, m.boostRecharge * 2.02f, 0.01f);
 }
@@ -269,10 +268,10 @@ TEST_F(VehicleTest, AutoDriverBacksUpWhenStuckAndDisablingKeepsTheLastInputs) {
   EXPECT_LT(minSpeed, -0.5f);
 
   driver.SetEnabled(false);
-  float throttle = car.throttle(), steer = car.steer();
+  float throttle = car.controls().throttle, steer = car.controls().steer;
   Physics(30);
-  EXPECT_FLOAT_EQ(car.throttle(), throttle);
-  EXPECT_FLOAT_EQ(car.steer(), steer);
+  EXPECT_FLOAT_EQ(car.controls().throttle, throttle);
+  EXPECT_FLOAT_EQ(car.controls().steer, steer);
 }
 
 TEST_F(VehicleTest, OffARampOfTheTestLotTheCarFliesAndLandsOnItsWheels) {
@@ -309,7 +308,7 @@ TEST_F(VehicleTest, OnTheTestLotTheKeysDriveAndBoostTheCar) {
   in.KeyDown(platform::input::KeyCode::W);
   in.KeyDown(platform::input::KeyCode::LeftShift);
   PhysicsSeconds(2.0f);
-  EXPECT_FLOAT_EQ(car.throttle(), 1.0f);
+  EXPECT_FLOAT_EQ(car.controls().throttle, 1.0f);
   EXPECT_TRUE(car.motor()->boosting());
   EXPECT_GT(car.forwardSpeed(), 15.0f);
   in.KeyUp(platform::input::KeyCode::W);

@@ -12,6 +12,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleBody.h"
 #include "platform/vehicle/VehicleWheel.h"
+#include "platform/vehicle/testlot/ScriptedDriver.h"
 #include "platform/vehicle/testlot/TestCar.h"
 #include "tests/support/TestWorld.h"
 
@@ -64,11 +65,10 @@ class VehicleTest : public testing_support::TestWorld {
     return *car.GetComponent<vh::VehicleBody>();
   }
 
+  // Writes whole controls as the car's scripted driver, which takes the wheel.
+  static void Drive(vh::VehicleBody& v, const vh::VehicleControls& c) { vh::ScriptedDriver::TakeWheel(v).Drive(c); }
   static void Drive(vh::VehicleBody& v, float throttle, float brake = 0, float steer = 0, float handbrake = 0) {
-    v.SetThrottle(throttle);
-    v.SetBrake(brake);
-    v.SetSteer(steer);
-    v.SetHandbrake(handbrake);
+    Drive(v, vh::VehicleControls{.throttle = throttle, .brake = brake, .handbrake = handbrake, .steer = steer});
   }
   static float Yaw(const vh::VehicleBody& v) {
     Vec3 f = v.transform().forward();

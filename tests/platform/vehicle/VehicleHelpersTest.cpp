@@ -73,12 +73,10 @@ TEST_F(VehicleTest, OnlyCulledVehiclesAskForAProxyOnTheirFirstFrame) {
 TEST_F(VehicleTest, BadInputsAreClampedAndAVehicleWithoutBodyLogs) {
   Plane();
   auto& car = Car();
-  car.SetThrottle(5.0f);
-  car.SetSteer(-3.0f);
-  car.SetBrake(std::nanf(""));
-  EXPECT_FLOAT_EQ(car.throttle(), 1.0f);
-  EXPECT_FLOAT_EQ(car.steer(), -1.0f);
-  EXPECT_FLOAT_EQ(car.brake(), 0.0f);
+  Drive(car, {.throttle = 5.0f, .brake = std::nanf(""), .steer = -3.0f});
+  EXPECT_FLOAT_EQ(car.controls().throttle, 1.0f);
+  EXPECT_FLOAT_EQ(car.controls().steer, -1.0f);
+  EXPECT_FLOAT_EQ(car.controls().brake, 0.0f);
 
   // A wheel with a broken radius falls back to the defaults, with a log line.
   vh::TestCarOptions o;
@@ -190,16 +188,16 @@ TEST_F(VehicleTest, AirControlTurnsTheCarOnlyInTheAir) {
   vh::TestCarOptions o;
   o.position = Vec3(0, 20, 0);
   auto& car = Car(o);
-  car.SetYaw(1.0f);
+  Drive(car, {.yaw = 1.0f});
   Physics(30);
   ASSERT_EQ(car.groundedWheels(), 0);
   EXPECT_GT(car.rigidbody()->angularVelocity().y, 1.0f);  // positive yaw turns right
   float yawInAir = Yaw(car);
   EXPECT_GT(yawInAir, 5.0f);
-  car.SetYaw(0.0f);
+  Drive(car, {});
   PhysicsSeconds(4.0f);
   ASSERT_EQ(car.groundedWheels(), 4);
-  car.SetYaw(1.0f);
+  Drive(car, {.yaw = 1.0f});
   float before = Yaw(car);
   PhysicsSeconds(1.0f);
   EXPECT_NEAR(Yaw(car), before, 0.5f);  // on the ground yaw input does nothing
