@@ -102,26 +102,26 @@ GameObject& BuildFootControls(Transform& canvas, game::ui::UIManager& hud) {
 }
 
 void BuildContextButtons(Transform& canvas, game::ui::UIManager& hud) {
+  // One place for the three: the player's view picks at most one thing, so
+  // at most one of them shows (game/ui/HudArrangement.cpp has the places).
   struct Pickup {
     const char* name;
     const char* key;
-    float x;
     Vec4 color;
     Ref<GameObject> game::ui::UIManager::*field;
     void (game::ui::UIManager::*action)();
   };
   const Pickup pickups[] = {
-      {"CollectMoneyButton", "Collect", -290, palette::kPickup, &game::ui::UIManager::moneyButton,
+      {"CollectMoneyButton", "Collect", palette::kPickup, &game::ui::UIManager::moneyButton,
        &game::ui::UIManager::CollectMoney},
-      {"BuyGunButton", "Buy Gun", 0, palette::kAccent, &game::ui::UIManager::weaponBuyButton,
+      {"BuyGunButton", "Buy Gun", palette::kAccent, &game::ui::UIManager::weaponBuyButton,
        &game::ui::UIManager::BuyWeapon},
-      {"BuyAmmoButton", "Buy Ammo", 290, palette::kAccent, &game::ui::UIManager::ammoButton,
-       &game::ui::UIManager::BuyAmmo},
+      {"BuyAmmoButton", "Buy Ammo", palette::kAccent, &game::ui::UIManager::ammoButton, &game::ui::UIManager::BuyAmmo},
   };
   for (const Pickup& p : pickups) {
     auto action = p.action;
-    auto& button = CaptionButton(p.name, canvas, ui::kBottom, {p.x, 170}, {260, 96}, Localizator::GetLoc(p.key),
-                                 p.color, OnHud(hud, [action](game::ui::UIManager& h) { (h.*action)(); }));
+    auto& button = CaptionButton(p.name, canvas, ui::kBottom, {0, 170}, {260, 96}, Localizator::GetLoc(p.key), p.color,
+                                 OnHud(hud, [action](game::ui::UIManager& h) { (h.*action)(); }));
     button.gameObject().SetActive(false);
     hud.*(p.field) = RefTo(&button.gameObject());
   }

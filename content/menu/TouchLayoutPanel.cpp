@@ -5,6 +5,7 @@
 #include "content/menu/MenuWidgets.h"
 #include "content/ui/UiKit.h"
 #include "game/localisation/Localizator.h"
+#include "game/ui/HudArrangement.h"
 #include "game/ui/TouchLayout.h"
 #include "game/ui/TouchLayoutEditor.h"
 #include "game/ui/TouchLayoutHandle.h"
@@ -40,6 +41,8 @@ constexpr int kStandInSortOrder = 20;
 constexpr int kToolsSortOrder = 21;
 constexpr Vec4 kTools{0.07f, 0.08f, 0.11f, 0.96f};
 constexpr Vec4 kToolButton{0.13f, 0.15f, 0.20f, 0.95f};
+constexpr Vec4 kOutline{0.55f, 0.60f, 0.70f, 0.22f};
+constexpr const char* kOutlinePrefix = "Outline ";
 
 bool Round(const TouchControl& c) {
   const std::string object = c.object;
@@ -114,8 +117,17 @@ game::ui::TouchLayoutEditor& BuildTouchLayoutEditor(GameObject& host) {
   auto& backdrop = ui::Panel("TouchLayoutBackdrop", &standIns.transform(), ui::kStretch, {0, 0}, {0, 0},
                              {0.04f, 0.05f, 0.08f, 0.94f});
   (void)backdrop;  // takes every press that misses a stand-in, so the menu below stays still
+  // Faint outlines of the display's fixed widgets (minimap, status, menu
+  // buttons, pickup and drive buttons): the controls keep clear of them.
+  for (const game::ui::HudWidget& w : game::ui::HudArrangement::Widgets()) {
+    auto& outline = ui::Panel(std::string(kOutlinePrefix) + w.object, &standIns.transform(), {w.anchor, w.anchor},
+                              w.position, w.size, kOutline);
+    ui::Rounded(outline, 16);
+    outline.raycastTarget = false;
+  }
   auto& view = standIns.AddComponent<game::ui::TouchLayoutView>();
   view.canvas = RefTo(standIns.GetComponent<platform::ui::Canvas>());
+  view.fixedWidgetPrefix = kOutlinePrefix;
   GameObject& foot = ui::Rect("EditFootSet", &standIns.transform(), ui::kStretch, {0, 0}, {0, 0});
   GameObject& car = ui::Rect("EditCarSet", &standIns.transform(), ui::kStretch, {0, 0}, {0, 0});
   view.footSet = RefTo(&foot);

@@ -1,6 +1,6 @@
 #pragma once
 // The player's touch layout, kept in the preferences store: the HUD scale
-// (0.75-1.3 of the designed size, the whole display and its on-screen
+// (0.75-1.5 of the designed size, the whole display and its on-screen
 // controls at once), the left-handed mirror (joystick right, fire left, the
 // driving pedals and steering mirrored) and where the player put each
 // on-screen control of the on-foot and the driving set, and at what size.
@@ -27,7 +27,9 @@ namespace game::ui {
 enum class TouchSet { Foot, Car };
 
 // One on-screen control as the display builds it: its object below its
-// set's root, and its designed rectangle in the 1920x1080 reference frame.
+// set's root, and its designed rectangle in the 1920x1080 reference frame;
+// on a short screen (the compact arrangement, see HudArrangement) its pivot
+// sits at `compactPosition` from the same anchor instead, nearer the corner.
 struct TouchControl {
   const char* key;  // names its stored values
   TouchSet set;
@@ -40,6 +42,16 @@ struct TouchControl {
   // The control whose mirrored place this one takes in the left-handed
   // layout (the steering pair swaps, so left stays left); empty: its own.
   const char* mirrorPartner;
+  platform::Vec2 compactPosition;
+};
+
+// A rectangle in the display's reference units from the screen's bottom
+// left corner.
+struct ControlBox {
+  platform::Vec2 centre{0.0f};
+  platform::Vec2 size{0.0f};
+  platform::Vec2 min() const { return centre - size * 0.5f; }
+  platform::Vec2 max() const { return centre + size * 0.5f; }
 };
 
 struct TouchPlacement {
@@ -48,12 +60,10 @@ struct TouchPlacement {
 };
 
 struct TouchLayout {
-  // Up to 130 %: the display's tallest columns (on the right the fire, aim
-  // and weapon switch or the pedal and boost under the status panel and the
-  // menu buttons' row, on the left the joystick under the health bar and the
-  // minimap) fill up to 830 of the 1080 reference units; beyond 1080 / 830
-  // they would meet.
-  static constexpr float kMinHudScale = 0.75f, kMaxHudScale = 1.3f;
+  // Up to 150 %: above 120 % the display takes its compact arrangement (see
+  // HudArrangement), which fits the 720 reference units a 150 % display
+  // leaves on a 16:9 screen.
+  static constexpr float kMinHudScale = 0.75f, kMaxHudScale = 1.5f;
   static constexpr float kMinControlScale = 0.5f, kMaxControlScale = 2.0f;
   static const std::string HudScaleKey;    // "HUDS"
   static const std::string LeftHandedKey;  // "LEFTY"

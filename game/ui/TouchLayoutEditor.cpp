@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/localisation/Localizator.h"
+#include "game/ui/HudArrangement.h"
 #include "game/ui/TouchLayoutRules.h"
 #include "game/ui/TouchLayoutView.h"
 #include "platform/core/GameObject.h"
@@ -155,7 +156,7 @@ bool TouchLayoutEditor::Place(const std::string& key, Vec2 centre, float scale) 
   const Vec2 screen = c->size();
   ControlBox box{centre, control->size * scale};
   box = TouchLayoutRules::KeptOnScreen(box, screen);
-  std::vector<ControlBox> others;
+  std::vector<ControlBox> others = HudArrangement::Boxes(screen, layout_.leftHanded);
   for (const PlacedControl& p : TouchLayoutRules::Resolve(layout_, control->set, screen))
     if (key != p.control->key) others.push_back(p.box);
   if (TouchLayoutRules::Crowds(box, others)) return false;

@@ -5,7 +5,8 @@
 // canvas), and lets the player drag each one to a new place, change the
 // chosen one's size, the HUD scale and the hand, and reset it all. A move
 // that would leave the screen stops at its edge; a move or a size that
-// would cover more than half of another control, or any of the tool bar, is
+// would cover any of another control, of the display's fixed widgets
+// (HudArrangement, shown as faint outlines) or of the tool bar is
 // refused (the stand-in stays where it was allowed). Every change is stored and committed at once
 // (a drag when the finger lifts).
 //

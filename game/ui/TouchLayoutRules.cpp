@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/ui/HudArrangement.h"
 #include "platform/core/Log.h"
 
 namespace game::ui {
@@ -16,7 +17,8 @@ ControlBox TouchLayoutRules::DesignedBox(const TouchControl& control, Vec2 scree
     if (const TouchControl* partner = TouchLayout::Find(control.mirrorPartner)) source = partner;
   ControlBox box;
   box.size = control.size;
-  const Vec2 pivotPoint = source->anchor * screen + source->position;
+  const Vec2 position = HudArrangement::Compact(screen) ? source->compactPosition : source->position;
+  const Vec2 pivotPoint = source->anchor * screen + position;
   box.centre = pivotPoint + (Vec2(0.5f) - source->pivot) * source->size;
   if (mirrored) box.centre.x = screen.x - box.centre.x;
   return box;
@@ -65,32 +67,45 @@ float TouchLayoutRules::OverlapShare(const ControlBox& a, const ControlBox& b) {
 
 bool TouchLayoutRules::Crowds(const ControlBox& box, const std::vector<ControlBox>& others) {
   return std::any_of(others.begin(), others.end(),
-                     [&](const ControlBox& other) { return OverlapShare(box, other) > kMaxOverlap; });
+                     [&](const ControlBox& other) { return OverlapShare(box, other) > 0.0f; });
 }
 
 std::vector<PlacedControl> TouchLayoutRules::Resolve(const TouchLayout& layout, TouchSet set, Vec2 screen) {
-  std::vector<PlacedControl> result;
-  std::vector<ControlBox> taken;
-  for (const TouchControl& c : TouchLayout::Controls()) {
-    if (c.set != set || layout.placed.count(c.key)) continue;
-    PlacedControl p{&c, DesignedBox(c, screen, layout.leftHanded), false, 1.0f};
-    taken.push_back(p.box);
-    result.push_back(p);
-  }
-  for (const TouchControl& c : TouchLayout::Controls()) {
-    auto it = layout.placed.find(c.key);
-    if (c.set != set || it == layout.placed.end()) continue;
-    PlacedControl p{&c, KeptOnScreen(PlacedBox(c, it->second, screen, layout.leftHanded), screen), true, 1.0f};
-    p.scale = p.box.size.x / std::max(c.size.x, 1.0f);
-    if (Crowds(p.box, taken)) {
-      Log::Line(std::string("Touch layout: the stored place of \"") + c.key +
-                "\" covers another control; it keeps its designed place");
-      p = PlacedControl{&c, DesignedBox(c, screen, layout.leftHanded), false, 1.0f};
+  // A placement that meets anything laid out before it goes back to its
+  // designed place; the designed place may in turn meet a placement already
+  // taken, so that one goes back too, until none meets another (the
+  // designed layout is clear of itself, so this ends).
+  std::vector<std::string> refused;
+  auto isRefused = [&](const TouchControl& c) {
+    return std::find(refused.begin(), refused.end(), c.key) != refused.end();
+  };
+  for (;;) {
+    std::vector<PlacedControl> result;
+    std::vector<ControlBox> taken = HudArrangement::Boxes(screen, layout.leftHanded);
+    for (const TouchControl& c : TouchLayout::Controls()) {
+      if (c.set != set || (layout.placed.count(c.key) && !isRefused(c))) continue;
+      PlacedControl p{&c, DesignedBox(c, screen, layout.leftHanded), false, 1.0f};
+      taken.push_back(p.box);
+      result.push_back(p);
     }
-    taken.push_back(p.box);
-    result.push_back(p);
+    const TouchControl* crowding = nullptr;
+    for (const TouchControl& c : TouchLayout::Controls()) {
+      auto it = layout.placed.find(c.key);
+      if (c.set != set || it == layout.placed.end() || isRefused(c)) continue;
+      PlacedControl p{&c, KeptOnScreen(PlacedBox(c, it->second, screen, layout.leftHanded), screen), true, 1.0f};
+      p.scale = p.box.size.x / std::max(c.size.x, 1.0f);
+      if (Crowds(p.box, taken)) {
+        crowding = &c;
+        break;
+      }
+      taken.push_back(p.box);
+      result.push_back(p);
+    }
+    if (!crowding) return result;
+    Log::Line(std::string("Touch layout: the stored place of \"") + crowding->key +
+              "\" covers another control; it keeps its designed place");
+    refused.push_back(crowding->key);
   }
-  return result;
 }
 
 }  // namespace game::ui

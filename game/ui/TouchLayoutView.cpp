@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "game/ui/HudArrangement.h"
 #include "game/ui/TouchLayoutRules.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -29,11 +30,12 @@ GameObject* FindBelow(Transform& root, const std::string& name) {
 
 // The designed anchoring, mirrored for the left hand: the control keeps its
 // distance to the opposite corner.
-void PutAtDesignedPlace(RectTransform& rt, const TouchControl& control, bool mirrored) {
+void PutAtDesignedPlace(RectTransform& rt, const TouchControl& control, bool mirrored, bool compact) {
   const TouchControl* source = &control;
   if (mirrored && *control.mirrorPartner)
     if (const TouchControl* partner = TouchLayout::Find(control.mirrorPartner)) source = partner;
-  Vec2 anchor = source->anchor, pivot = source->pivot, position = source->position;
+  Vec2 anchor = source->anchor, pivot = source->pivot;
+  Vec2 position = compact ? source->compactPosition : source->position;
   if (mirrored) {
     anchor.x = 1.0f - anchor.x;
     pivot.x = 1.0f - pivot.x;
@@ -85,7 +87,23 @@ void TouchLayoutView::ApplyScale() {
       designedReference_.emplace_back(ref, c->referenceResolution);
       known = designedReference_.end() - 1;
     }
-    c->referenceResolution = known->second / layout_.hudScale;
+    c->referenceResolution = known->second / HudArrangement::EffectiveHudScale(layout_.hudScale, c->screenSize());
+  }
+}
+
+void TouchLayoutView::PlaceFixedWidgets(Vec2 screen) {
+  auto* c = canvas.get();
+  if (!c) return;
+  for (Transform* child : c->transform().children()) {
+    const std::string& name = child->gameObject().name();
+    if (name.compare(0, fixedWidgetPrefix.size(), fixedWidgetPrefix) != 0) continue;
+    const HudWidget* widget = HudArrangement::Find(name.substr(fixedWidgetPrefix.size()));
+    auto* rt = widget ? child->gameObject().GetComponent<RectTransform>() : nullptr;
+    if (!rt) continue;
+    const HudArrangement::Anchoring a = HudArrangement::Place(*widget, screen, layout_.leftHanded);
+    rt->SetAnchors(a.anchor, a.anchor);
+    rt->pivot = a.pivot;
+    rt->anchoredPosition = a.position;
   }
 }
 
@@ -98,6 +116,8 @@ void TouchLayoutView::Apply(const TouchLayout& layout) {
   if (!c) return;
   const Vec2 screen = c->size();
   laidOutOn_ = screen;
+  const bool compact = HudArrangement::Compact(screen);
+  PlaceFixedWidgets(screen);
   for (TouchSet set : {TouchSet::Foot, TouchSet::Car}) {
     for (const PlacedControl& placed : TouchLayoutRules::Resolve(layout_, set, screen)) {
       GameObject* object = ControlObject(*placed.control);
@@ -106,7 +126,7 @@ void TouchLayoutView::Apply(const TouchLayout& layout) {
       if (placed.placed)
         PutAt(*rt, placed, screen);
       else
-        PutAtDesignedPlace(*rt, *placed.control, layout_.leftHanded);
+        PutAtDesignedPlace(*rt, *placed.control, layout_.leftHanded, compact);
     }
   }
   PlaceFollowers();

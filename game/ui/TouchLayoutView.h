@@ -1,15 +1,17 @@
 #pragma once
 // Puts the display's on-screen controls where the player's touch layout
 // says: the HUD scale on the display's canvases (the whole display grows or
-// shrinks at once and keeps its corners), the left-handed mirror, and each
-// control the player moved at its stored place and size, kept on the
-// screen. Followers (the weapon icon beside the weapon switch) sit beside the
-// control they belong to, on the side facing the middle of the screen. A window size change lays
+// shrinks at once and keeps its corners; a narrow screen gets at most the
+// scale HudArrangement allows it), the left-handed mirror (of the whole
+// display), the compact arrangement on a short screen, and each control
+// the player moved at its stored place and size, kept on the screen. Followers (the weapon icon beside the weapon
+// switch) sit beside the control they belong to, on the side facing the middle of the screen. A window size change lays
 // everything out again, so placements stay the same share of the screen.
 //
 // Hooks: OnFirstFrame (reads the stored layout), OnFrame (a changed screen
 // size lays out again). Expects the set roots and the canvases set by the
 // scene; a control missing below its root is skipped.
+#include <string>
 #include <vector>
 
 #include "game/ui/TouchLayout.h"
@@ -45,6 +47,10 @@ class TouchLayoutView : public platform::core::Component {
   // Further canvases the HUD scale applies to (the weapon canvas).
   std::vector<platform::core::Ref<platform::ui::Canvas>> alsoScaled;
   std::vector<Follower> followers;
+  // The display's fixed widgets (HudArrangement) are the canvas's children
+  // named this followed by the widget's name (the layout editor's outlines
+  // of them carry a prefix).
+  std::string fixedWidgetPrefix;
 
   void OnFirstFrame() override;
   void OnFrame() override;
@@ -59,6 +65,9 @@ class TouchLayoutView : public platform::core::Component {
 
  private:
   void ApplyScale();
+  // The display's widgets outside the two sets (HudArrangement), found by
+  // name among the canvas's children.
+  void PlaceFixedWidgets(platform::Vec2 screen);
   void PlaceFollowers();
 
   TouchLayout layout_;

@@ -44,7 +44,7 @@ TEST_F(Road, ALeftHandedTouchLayoutWalksShootsAndDrivesByTouch) {
   StoreReturningPlayer(100);
   game::ui::TouchLayout layout;
   layout.leftHanded = true;
-  layout.placed["FootFire"] = {{0.7f, 0.45f}, 1.2f};  // right-handed frame: shown at 0.3
+  layout.placed["FootFire"] = {{0.6f, 0.5f}, 1.2f};   // right-handed frame: shown at 0.4, clear of the weapon switch
   layout.placed["CarPedal"] = {{0.65f, 0.3f}, 1.3f};  // shown at 0.35
   layout.Store();
   game::vehicles::DrivingSettings driving;
@@ -53,8 +53,8 @@ TEST_F(Road, ALeftHandedTouchLayoutWalksShootsAndDrivesByTouch) {
   ASSERT_TRUE(bot->EnterCity());
 
   EXPECT_GT(Share(*bot, "Joystick").x, 0.75f) << "the joystick on the right";
-  EXPECT_NEAR(Share(*bot, "FireButton").x, 0.3f, 0.01f) << "fire where the layout put it";
-  EXPECT_NEAR(Share(*bot, "FireButton").y, 0.45f, 0.01f);
+  EXPECT_NEAR(Share(*bot, "FireButton").x, 0.4f, 0.01f) << "fire where the layout put it";
+  EXPECT_NEAR(Share(*bot, "FireButton").y, 0.5f, 0.01f);
 
   // Walk: a finger on the joystick pushed up.
   auto* gm = GameManager::Instance();

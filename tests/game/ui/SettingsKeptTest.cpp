@@ -97,7 +97,8 @@ TEST(SettingsKept, AChangeMadeJustBeforeTheProcessDiesIsThereAtTheNextStart) {
         run.Press("CalibrateButton");
         run.engine->StepFrames(2);
         // The touch layout: HUD scale, hand, and the fire button dragged
-        // towards the middle.
+        // up towards the middle, between the weapon switch and the pickup
+        // button.
         run.Press("TouchLayoutButton");
         if (auto* s = run.Widget<ui::Slider>("HudScaleSlider")) s->SetValue(1.25f);
         if (auto* t = run.Widget<ui::Toggle>("LeftHandedToggle")) t->SetIsOn(true);
@@ -106,9 +107,9 @@ TEST(SettingsKept, AChangeMadeJustBeforeTheProcessDiesIsThereAtTheNextStart) {
           const Vec2 from = fire->screenRect().center();
           fingers.PointerDown(0, from);
           run.engine->StepFrames(1);
-          fingers.PointerMove(0, from + Vec2(300.0f, 0.0f));
+          fingers.PointerMove(0, from + Vec2(410.0f, -225.0f));
           run.engine->StepFrames(1);
-          fingers.PointerUp(0, from + Vec2(300.0f, 0.0f));
+          fingers.PointerUp(0, from + Vec2(410.0f, -225.0f));
           run.engine->StepFrames(1);
         }
         code = Quality::level() == 8 ? 0 : 2;

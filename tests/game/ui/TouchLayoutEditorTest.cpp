@@ -108,17 +108,17 @@ TEST_F(TouchLayoutEditing, AStandInDraggedByAFingerIsStoredWhereItWasPut) {
 }
 
 TEST_F(TouchLayoutEditing, ADragStopsAtTheScreenEdgeAndIsRefusedOverAnotherControl) {
-  DragTo("FootAim", {-3000.0f, 3000.0f});  // far past the bottom left corner
+  DragTo("FootAim", {-3000.0f, Screen().y * 0.5f});  // far past the left edge
   const ui::Rect aim = StandIn("FootAim")->screenRect();
   EXPECT_NEAR(aim.xMin(), 0.0f, 1.0f);
-  EXPECT_NEAR(aim.yMax(), Screen().y, 1.0f);
+  EXPECT_NEAR(aim.center().y, Screen().y * 0.5f, 1.0f);
 
   const Vec2 fireBefore = Centre("FootFire");
   DragTo("FootFire", Centre("FootJoystick"));
   const ui::Rect fire = StandIn("FootFire")->screenRect();
   const ui::Rect stick = StandIn("FootJoystick")->screenRect();
   const game::ui::ControlBox a{fire.center(), fire.size()}, b{stick.center(), stick.size()};
-  EXPECT_LE(TouchLayoutRules::OverlapShare(a, b), TouchLayoutRules::kMaxOverlap);
+  EXPECT_EQ(TouchLayoutRules::OverlapShare(a, b), 0.0f);
   EXPECT_NE(Centre("FootFire"), fireBefore) << "it went as far as it was allowed";
 
   // Never under the tool bar, where it could not be taken again.

@@ -124,7 +124,7 @@ TEST_F(TouchLayoutGl, AnEditedLayoutDrawsTheControlsWhereTheyWerePut) {
 
   TouchLayout edited;
   edited.placed["FootFire"] = {{0.45f, 0.7f}, 1.4f};
-  edited.placed["FootJoystick"] = {{0.75f, 0.3f}, 0.8f};
+  edited.placed["FootJoystick"] = {{0.65f, 0.25f}, 0.8f};  // clear of the drive button and the weapon switch
   edited.Store();
   view->Reload();
   Step(2);
@@ -137,8 +137,8 @@ TEST_F(TouchLayoutGl, AnEditedLayoutDrawsTheControlsWhereTheyWerePut) {
   EXPECT_GE(RedAround(*picture, fire.center(), fire.width * 0.5f), 0.75f) << "drawn where it was put";
   EXPECT_LE(RedAround(*picture, designedFire.center(), designedFire.width * 0.5f), 0.25f) << "and gone from before";
   const ui::Rect stick = Drawn("FootJoystick");
-  EXPECT_NEAR(stick.center().x, kWidth * 0.75f, 1.0f);
-  EXPECT_NEAR(stick.center().y, kHeight * 0.7f, 1.0f);
+  EXPECT_NEAR(stick.center().x, kWidth * 0.65f, 1.0f);
+  EXPECT_NEAR(stick.center().y, kHeight * 0.75f, 1.0f);
   // The joystick's base is pale and see-through: the picture changes where
   // it now is.
   int changed = 0, total = 0;
@@ -164,8 +164,11 @@ TEST_F(TouchLayoutGl, TheLargestHudScaleDrawsTheWholeDisplayBigger) {
   const float designedWidth = 250.0f * kHeight / 1080.0f;
   EXPECT_NEAR(fire.width, designedWidth * TouchLayout::kMaxHudScale, 1.0f);
   EXPECT_GE(RedAround(*picture, fire.center(), fire.width * 0.5f), 0.75f) << "drawn at its grown size";
-  // Its designed distance to the corner grows with it.
-  EXPECT_NEAR(kWidth - fire.center().x, 300.0f * kHeight / 1080.0f * TouchLayout::kMaxHudScale, 1.0f);
+  // The compact arrangement's distance to the corner, grown with it.
+  const float compactDistance = -TouchLayout::Find("FootFire")->compactPosition.x;
+  EXPECT_NEAR(kWidth - fire.center().x, compactDistance * kHeight / 1080.0f * TouchLayout::kMaxHudScale, 1.0f);
+  EXPECT_NEAR(kHeight - fire.center().y,
+              TouchLayout::Find("FootFire")->compactPosition.y * kHeight / 1080.0f * TouchLayout::kMaxHudScale, 1.0f);
 }
 
 }  // namespace

@@ -115,7 +115,7 @@ TEST_F(TouchLayoutScene, LeftHandedPutsTheJoystickRightAndFireLeftAndLooksOnTheL
 
 TEST_F(TouchLayoutScene, MovedControlsKeepTheirShareOfTheScreenWhenTheWindowChanges) {
   TouchLayout layout;
-  layout.placed["FootFire"] = {{0.5f, 0.6f}, 1.5f};
+  layout.placed["FootFire"] = {{0.45f, 0.55f}, 1.2f};  // clear of the others on every shape
   layout.placed["CarBoost"] = {{0.3f, 0.7f}, 0.5f};
   Enter(layout);
   ASSERT_NE(view, nullptr);
@@ -124,12 +124,12 @@ TEST_F(TouchLayoutScene, MovedControlsKeepTheirShareOfTheScreenWhenTheWindowChan
     engine().device().screenHeight = static_cast<int>(size.y);
     Step(2);
     SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y));
-    EXPECT_NEAR(Share("FootFire").x, 0.5f, 0.002f);
-    EXPECT_NEAR(Share("FootFire").y, 0.6f, 0.002f);
+    EXPECT_NEAR(Share("FootFire").x, 0.45f, 0.002f);
+    EXPECT_NEAR(Share("FootFire").y, 0.55f, 0.002f);
     EXPECT_NEAR(Share("CarBoost").x, 0.3f, 0.002f);
-    // 1.5 times the designed 250 units, at the canvas's scale.
+    // 1.2 times the designed 250 units, at the canvas's scale.
     const float unitsToPixels = size.y / 1080.0f;
-    EXPECT_NEAR(Rect("FootFire")->screenRect().width, 375.0f * unitsToPixels, 1.0f);
+    EXPECT_NEAR(Rect("FootFire")->screenRect().width, 300.0f * unitsToPixels, 1.0f);
     // The designed joystick keeps its distance to the bottom left corner.
     EXPECT_NEAR(Rect("FootJoystick")->screenRect().center().x, 260.0f * unitsToPixels, 1.0f);
   }
@@ -156,7 +156,7 @@ TEST_F(TouchLayoutScene, AControlStoredFarOffTheScreenKeepsItsDesignedPlace) {
 TEST_F(TouchLayoutScene, TheHudScaleGrowsTheDisplayAndTheWeaponIconStaysBesideTheSwitch) {
   TouchLayout layout;
   layout.hudScale = TouchLayout::kMaxHudScale;
-  layout.placed["FootWeapons"] = {{0.6f, 0.8f}, 1.0f};
+  layout.placed["FootWeapons"] = {{0.6f, 0.5f}, 1.0f};  // above the fire button, clear of the menu row
   Enter(layout);
   ASSERT_NE(view, nullptr);
   const float pixelsPerUnit = kHeight / 1080.0f * TouchLayout::kMaxHudScale;
@@ -175,7 +175,7 @@ TEST_F(TouchLayoutScene, TheHudScaleGrowsTheDisplayAndTheWeaponIconStaysBesideTh
   EXPECT_NEAR(switchRect.xMin() - iconRect.center().x, 67.0f * pixelsPerUnit, 1.0f) << "on its left";
   // Moved to the left half, the icon goes to the switch's right.
   TouchLayout left = view->layout();
-  left.placed["FootWeapons"] = {{0.2f, 0.8f}, 1.0f};
+  left.placed["FootWeapons"] = {{0.47f, 0.5f}, 1.0f};
   view->Apply(left);
   const ui::Rect movedIcon = icon->GetComponent<ui::RectTransform>()->screenRect();
   const ui::Rect movedSwitch = Rect("FootWeapons")->screenRect();

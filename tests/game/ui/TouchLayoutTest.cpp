@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ui/HudArrangement.h"
 #include "game/ui/TouchLayout.h"
 #include "game/ui/TouchLayoutRules.h"
 #include "platform/core/Prefs.h"
@@ -85,15 +86,13 @@ TEST_F(TouchLayoutStore, BadStoredValuesAreClampedOrDroppedWithALogLine) {
 }
 
 // Screens in reference units at the HUD scales and shapes the game runs at:
-// 16:9, a tall 4:3 tablet and a wide 21:9 phone, each at 75 %, 100 % and
-// 150 %.
+// 16:9, a tall 4:3 tablet and a wide 21:9 phone, each from 75 % to 150 %
+// (both arrangements), as wide as the scale a narrow screen is allowed.
 std::vector<Vec2> Screens() {
   std::vector<Vec2> screens;
-  for (float aspect : {16.0f / 9.0f, 4.0f / 3.0f, 21.0f / 9.0f})
-    for (float scale : {TouchLayout::kMinHudScale, 1.0f, TouchLayout::kMaxHudScale}) {
-      const float height = 1080.0f / scale;
-      screens.push_back({height * aspect, height});
-    }
+  for (Vec2 pixels : {Vec2(1920, 1080), Vec2(1024, 768), Vec2(2520, 1080)})
+    for (float scale : {TouchLayout::kMinHudScale, 1.0f, 1.2f, 1.3f, TouchLayout::kMaxHudScale})
+      screens.push_back(game::ui::HudArrangement::CanvasSize(scale, pixels));
   return screens;
 }
 
@@ -115,6 +114,9 @@ TEST(TouchLayoutRulesTest, TheDesignedLayoutKeepsEveryControlOnTheScreenAndClear
           EXPECT_LE(a.max().y, screen.y);
           for (size_t j = i + 1; j < placed.size(); ++j)
             EXPECT_EQ(TouchLayoutRules::OverlapShare(a, placed[j].box), 0.0f) << placed[j].control->key;
+          for (const game::ui::HudWidget& w : game::ui::HudArrangement::Widgets())
+            EXPECT_EQ(TouchLayoutRules::OverlapShare(a, game::ui::HudArrangement::Box(w, screen, mirrored)), 0.0f)
+                << w.object;
         }
       }
 }
@@ -162,7 +164,7 @@ TEST(TouchLayoutRulesTest, PlacementsStayOnTheScreenAndOffEachOther) {
   const Vec2 screen{1920, 1080};
   TouchLayout layout;
   // At the very edge: kept whole on the screen.
-  layout.placed["FootFire"] = TouchPlacement{{0.0f, 1.0f}, 2.0f};
+  layout.placed["FootFire"] = TouchPlacement{{0.5f, 1.0f}, 1.5f};
   // Right over the joystick's designed place: back to its own.
   const ControlBox stick = TouchLayoutRules::DesignedBox(*TouchLayout::Find("FootJoystick"), screen, false);
   layout.placed["FootAim"] = TouchPlacement{stick.centre / screen, 1.0f};
@@ -173,9 +175,9 @@ TEST(TouchLayoutRulesTest, PlacementsStayOnTheScreenAndOffEachOther) {
   for (const auto& p : placed) {
     if (std::string(p.control->key) == "FootFire") {
       EXPECT_TRUE(p.placed);
-      EXPECT_FLOAT_EQ(p.box.min().x, 0.0f);
+      EXPECT_FLOAT_EQ(p.box.centre.x, screen.x * 0.5f);
       EXPECT_FLOAT_EQ(p.box.max().y, screen.y);
-      EXPECT_FLOAT_EQ(p.box.size.x, 500.0f);
+      EXPECT_FLOAT_EQ(p.box.size.x, 375.0f);
     }
     if (std::string(p.control->key) == "FootAim") {
       EXPECT_FALSE(p.placed);
@@ -184,6 +186,31 @@ TEST(TouchLayoutRulesTest, PlacementsStayOnTheScreenAndOffEachOther) {
     }
   }
   EXPECT_TRUE(log.Contains("\"FootAim\" covers another control"));
+}
+
+TEST(TouchLayoutRulesTest, APlacementOverAFixedWidgetGoesBackAndTakesWhatItsDesignedPlaceMeetsWithIt) {
+  const Vec2 screen{1920, 1080};
+  const ControlBox map = game::ui::HudArrangement::Box(*game::ui::HudArrangement::Find("MapButton"), screen, false);
+  const ControlBox aim = TouchLayoutRules::DesignedBox(*TouchLayout::Find("FootAim"), screen, false);
+  TouchLayout layout;
+  layout.placed["FootAim"] = TouchPlacement{map.centre / screen, 1.0f};   // over the map button
+  layout.placed["FootFire"] = TouchPlacement{aim.centre / screen, 0.5f};  // where the aim button was
+  layout.placed["FootJoystick"] = TouchPlacement{{0.3f, 0.5f}, 1.0f};     // somewhere free
+  testing_support::TempDir unused;
+  platform::core::LogCapture log;
+  const auto placed = TouchLayoutRules::Resolve(layout, TouchSet::Foot, screen);
+  ASSERT_EQ(placed.size(), 5u);
+  for (const auto& p : placed) {
+    SCOPED_TRACE(p.control->key);
+    EXPECT_EQ(p.placed, std::string(p.control->key) == "FootJoystick");
+    for (const auto& q : placed)
+      if (&p != &q) {
+        EXPECT_EQ(TouchLayoutRules::OverlapShare(p.box, q.box), 0.0f) << q.control->key;
+      }
+  }
+  EXPECT_TRUE(log.Contains("\"FootAim\" covers another control"));
+  EXPECT_TRUE(log.Contains("\"FootFire\" covers another control"));
+  EXPECT_FALSE(log.Contains("\"FootJoystick\""));
 }
 
 TEST(TouchLayoutRulesTest, OverlapIsSharedAreaOverTheSmallerBox) {
@@ -202,7 +229,9 @@ TEST(TouchLayoutRulesTest, OverlapIsSharedAreaOverTheSmallerBox) {
     EXPECT_FLOAT_EQ(TouchLayoutRules::OverlapShare(c.a, c.b), c.share);
     EXPECT_FLOAT_EQ(TouchLayoutRules::OverlapShare(c.b, c.a), c.share);
   }
-  EXPECT_FALSE(TouchLayoutRules::Crowds(cases[2].a, {cases[2].b}));
+  EXPECT_FALSE(TouchLayoutRules::Crowds(cases[0].a, {cases[0].b}));
+  EXPECT_FALSE(TouchLayoutRules::Crowds(cases[1].a, {cases[1].b})) << "touching is not covering";
+  EXPECT_TRUE(TouchLayoutRules::Crowds(cases[2].a, {cases[2].b}));
   EXPECT_TRUE(TouchLayoutRules::Crowds(cases[3].a, {cases[3].b}));
 }
 
