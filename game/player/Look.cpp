@@ -83,9 +83,12 @@ void Look::LookAround() {
   const int width = Screen::width();
   const float threshold = static_cast<float>(width / 3);
   for (const auto& touch : platform::input::Input::touches()) {
-    // The look area is the two thirds away from the joystick's side.
+    // The look area is the two thirds away from the joystick's side; the
+    // desktop mouse's look finger looks wherever it is (the back end keeps
+    // it on the right, which is the joystick's side for the left hand).
+    const bool mouse = touch.fingerId == platform::input::kMouseLookFingerId;
     const bool inLookArea =
-        leftHanded ? touch.position.x < static_cast<float>(width) - threshold : touch.position.x > threshold;
+        mouse || (leftHanded ? touch.position.x < static_cast<float>(width) - threshold : touch.position.x > threshold);
     if (!inLookArea) continue;
     if (touch.phase != platform::input::TouchPhase::Moved) continue;
     pitch -= (invertY ? -1.0f : 1.0f) * TurnOf(touch.deltaPosition.y, sensitivity, t);

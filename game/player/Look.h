@@ -1,7 +1,8 @@
 #pragma once
 // The first-person look on the main camera, a child of the player's body.
 // Drags on the right two thirds of the screen (the left two thirds in the
-// left-handed layout, "LEFTY", read on the first frame) turn the view: vertical drags
+// left-handed layout, "LEFTY", read on the first frame; the desktop mouse's
+// look finger anywhere, whatever the hand) turn the view: vertical drags
 // tilt the camera (pitch, held to -70..70 degrees, negative looks up),
 // horizontal drags turn the body (yaw, kept within a turn or two of zero by
 // taking whole turns off it and its smoothed value together). Both follow their targets

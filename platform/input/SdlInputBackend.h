@@ -24,6 +24,7 @@
 // is dropped at once and the next attached one, if any, takes over.
 #include "platform/input/InputBackend.h"
 #include "platform/input/InputCollector.h"
+#include "platform/input/Touch.h"
 
 #include <cstdint>
 #include <map>
@@ -32,7 +33,7 @@ namespace platform::input {
 
 class SdlInputBackend : public InputBackend {
  public:
-  static constexpr int kLookFingerId = 100;
+  static constexpr int kLookFingerId = kMouseLookFingerId;
   static constexpr float kTiltSmoothing = 0.12f;  // seconds
   static constexpr float kKeyTilt = 0.5f;         // g
   static constexpr float kMouseAxisScale = 0.1f;

@@ -32,12 +32,12 @@ class LookTest : public BodyFixture {
     return *body_->look;
   }
   // One finger moved from `from` to `to` in one frame (a 1/60 s frame).
-  void Drag(const Vec2& from, const Vec2& to) {
-    input->TouchDown(0, from);
+  void Drag(const Vec2& from, const Vec2& to, int finger = 0) {
+    input->TouchDown(finger, from);
     Step();
-    input->TouchMove(0, to);
+    input->TouchMove(finger, to);
     Step();
-    input->TouchUp(0);
+    input->TouchUp(finger);
     Step();
   }
   game::player::PlayerController* body_ = nullptr;
@@ -47,6 +47,7 @@ struct ThresholdCase {
   float endX;
   bool turns;
   bool leftHanded = false;  // the stored "LEFTY": the look area is the left two thirds
+  int finger = 0;           // the desktop mouse's look finger looks anywhere
 };
 
 class LookThresholdTest : public LookTest, public ::testing::WithParamInterface<ThresholdCase> {};
@@ -57,7 +58,7 @@ TEST_P(LookThresholdTest, OnlyTouchesInTheTwoThirdsAwayFromTheJoystickTurn) {
   Look& look = Setup(1080);  // a third: 360
   EXPECT_EQ(look.leftHanded, c.leftHanded);
   const float yaw0 = look.yawTarget();
-  Drag({c.endX - 30.0f, 400.0f}, {c.endX, 400.0f});
+  Drag({c.endX - 30.0f, 400.0f}, {c.endX, 400.0f}, c.finger);
   const float expected = c.turns ? 30.0f * look.sensitivity / 60.0f : 0.0f;
   EXPECT_NEAR(look.yawTarget() - yaw0, expected, 1e-3f);
 }
@@ -66,7 +67,11 @@ INSTANTIATE_TEST_SUITE_P(Table, LookThresholdTest,
                          ::testing::Values(ThresholdCase{360.0f, false}, ThresholdCase{361.0f, true},
                                            ThresholdCase{200.0f, false}, ThresholdCase{1000.0f, true},
                                            ThresholdCase{719.0f, true, true}, ThresholdCase{720.0f, false, true},
-                                           ThresholdCase{200.0f, true, true}, ThresholdCase{1000.0f, false, true}));
+                                           ThresholdCase{200.0f, true, true}, ThresholdCase{1000.0f, false, true},
+                                           // The mouse's look on the joystick's side, either hand.
+                                           ThresholdCase{1000.0f, true, true, platform::input::kMouseLookFingerId},
+                                           ThresholdCase{200.0f, true, false, platform::input::kMouseLookFingerId},
+                                           ThresholdCase{1000.0f, true, false, platform::input::kMouseLookFingerId}));
 
 TEST_F(LookTest, AThirdIsAWholeNumberDivision) {
   Look& look = Setup(1000);  // 1000 / 3 = 333
