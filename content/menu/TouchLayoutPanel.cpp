@@ -116,7 +116,13 @@ game::ui::TouchLayoutEditor& BuildTouchLayoutEditor(GameObject& host) {
   auto& standIns = ui::Canvas("TouchLayoutCanvas", &root.transform(), kStandInSortOrder);
   auto& backdrop = ui::Panel("TouchLayoutBackdrop", &standIns.transform(), ui::kStretch, {0, 0}, {0, 0},
                              {0.04f, 0.05f, 0.08f, 0.94f});
-  (void)backdrop;  // takes every press that misses a stand-in, so the menu below stays still
+  // Takes every press that misses a stand-in, so the menu below stays
+  // still, and hands it to the editor: a second finger there pinches the
+  // control the first one holds. Out of the pad's reach.
+  auto& pinch = backdrop.gameObject().AddComponent<game::ui::TouchLayoutHandle>();
+  pinch.editor = RefTo(&editor);
+  pinch.interactable = false;
+  pinch.colors.disabledColor = colors::kWhite;
   // Faint outlines of the display's fixed widgets (minimap, status, menu
   // buttons, pickup and drive buttons): the controls keep clear of them.
   for (const game::ui::HudWidget& w : game::ui::HudArrangement::Widgets()) {

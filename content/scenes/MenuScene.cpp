@@ -9,14 +9,16 @@
 #include "content/menu/MenuKeys.h"
 #include "content/menu/MenuPanelFader.h"
 #include "content/menu/MenuPanels.h"
-#include "content/menu/TouchLayoutPanel.h"
 #include "content/menu/PadFocus.h"
+#include "content/menu/TouchLayoutPanel.h"
 #include "content/scenes/Scenes.h"
 #include "content/ui/UiKit.h"
 #include "game/ui/KeyBindings.h"
 #include "game/ui/MenuUI.h"
-#include "game/ui/TouchLayoutEditor.h"
+#include "game/ui/PadNavigator.h"
 #include "game/ui/PadSettings.h"
+#include "game/ui/TouchLayoutEditor.h"
+#include "game/ui/TouchLayoutPad.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/core/Engine.h"
@@ -79,8 +81,17 @@ void BuildMenuScene() {
         if (auto* e = target.get()) e->Open();
       });
   // The pad works the whole menu; what a finger cannot reach (the main
-  // screen behind the open settings) the ring cannot either.
-  menu::BuildPadFocus(menu, [canvasRef = RefTo(&canvas)] { return canvasRef.get(); });
+  // screen behind the open settings) the ring cannot either. While the
+  // touch layout editor is open the ring works it instead: its stand-ins
+  // and tool bar, the chosen control moved and sized by the pad.
+  auto& navigator = menu::BuildPadFocus(
+      menu, [canvasRef = RefTo(&canvas), editorRef = RefTo(&editor)]() -> platform::core::GameObject* {
+        if (auto* e = editorRef.get(); e && e->isOpen()) return e->root.get();
+        return canvasRef.get();
+      });
+  auto& padEditing = menu.AddComponent<game::ui::TouchLayoutPad>();
+  padEditing.editor = RefTo(&editor);
+  padEditing.navigator = RefTo(&navigator);
   game::ui::KeyBindings::ApplyStored();
   game::ui::PadSettings::ApplyStored();
 

@@ -99,7 +99,8 @@ void PadNavigator::Confirm() {
 
 Vec2 PadNavigator::DirectionHeld() const {
   const float threshold = platform::input::kPadPressThreshold;
-  const float x = Input::GetPadAxisRaw(PadAxis::LeftX), y = Input::GetPadAxisRaw(PadAxis::LeftY);
+  const float x = stickNavigates ? Input::GetPadAxisRaw(PadAxis::LeftX) : 0.0f;
+  const float y = stickNavigates ? Input::GetPadAxisRaw(PadAxis::LeftY) : 0.0f;
   if (Input::GetPadButton(PadButton::DpadUp) || y > threshold) return {0, -1};
   if (Input::GetPadButton(PadButton::DpadDown) || y < -threshold) return {0, 1};
   if (Input::GetPadButton(PadButton::DpadLeft) || x < -threshold) return {-1, 0};

@@ -50,6 +50,9 @@ class PadNavigator : public platform::core::Component {
   // The ring's rectangle, on a canvas of its own (set by the builder).
   platform::core::Ref<platform::ui::RectTransform> ring;
   platform::core::Ref<platform::ui::Canvas> ringCanvas;
+  // False: only the d-pad moves the focus (the left stick is another's,
+  // the layout editor's while it is open).
+  bool stickNavigates = true;
 
   void OnFrame() override;
   void OnDisable() override;

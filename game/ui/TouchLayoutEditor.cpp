@@ -74,6 +74,7 @@ void TouchLayoutEditor::Open() {
 
 void TouchLayoutEditor::Close() {
   dragging_.clear();
+  pinchFinger_ = -1;
   Store();
   if (auto* r = root.get()) r->SetActive(false);
 }
@@ -109,7 +110,18 @@ Vec2 TouchLayoutEditor::ToUnits(Vec2 screen) const {
   return c->ScreenToCanvas(screen) + c->size() * 0.5f;
 }
 
-void TouchLayoutEditor::BeginDrag(const std::string& key, Vec2 screen) {
+void TouchLayoutEditor::BeginDrag(const std::string& key, Vec2 screen, int finger) {
+  if (!dragging_.empty()) {
+    // A second finger anywhere while one drags: the pinch sizes the chosen
+    // control from the two fingers' distance.
+    if (finger == dragFinger_ || pinchFinger_ >= 0) return;
+    pinchFinger_ = finger;
+    pinchAt_ = screen;
+    pinchFrom_ = std::max(glm::length(pinchAt_ - dragAt_), 1.0f);
+    pinchScale_ = selectedSize();
+    return;
+  }
+  if (key.empty()) return;  // a finger on the backdrop alone does nothing
   Select(key);
   if (selected_ != key) return;
   auto* v = view.get();
@@ -118,18 +130,40 @@ void TouchLayoutEditor::BeginDrag(const std::string& key, Vec2 screen) {
   for (const PlacedControl& p : TouchLayoutRules::Resolve(layout_, set_, c->size()))
     if (key == p.control->key) grab_ = p.box.centre - ToUnits(screen);
   dragging_ = key;
+  dragFinger_ = finger;
+  dragAt_ = screen;
 }
 
-void TouchLayoutEditor::Drag(const std::string& key, Vec2 screen) {
-  if (key != dragging_) return;
-  float scale = 1.0f;
-  if (auto it = layout_.placed.find(key); it != layout_.placed.end()) scale = it->second.scale;
-  Place(key, ToUnits(screen) + grab_, scale);
+void TouchLayoutEditor::Drag(const std::string& key, Vec2 screen, int finger) {
+  if (dragging_.empty()) return;
+  if (pinchFinger_ >= 0 && (finger == pinchFinger_ || finger == dragFinger_)) {
+    (finger == pinchFinger_ ? pinchAt_ : dragAt_) = screen;
+    const float distance = glm::length(pinchAt_ - dragAt_);
+    const float scale = std::clamp(pinchScale_ * distance / pinchFrom_, TouchLayout::kMinControlScale,
+                                   TouchLayout::kMaxControlScale);
+    if (!MoveSelectedBy(Vec2(0.0f), scale)) return;
+    ShowValues();
+    return;
+  }
+  if (key != dragging_ || finger != dragFinger_) return;
+  dragAt_ = screen;
+  Place(key, ToUnits(screen) + grab_, selectedSize());
 }
 
-void TouchLayoutEditor::EndDrag(const std::string& key) {
-  if (key != dragging_) return;
+void TouchLayoutEditor::EndDrag(const std::string& key, int finger) {
+  if (finger == pinchFinger_) {
+    pinchFinger_ = -1;
+    // The dragging finger carries on from where the control is now.
+    auto* v = view.get();
+    auto* c = v ? v->canvas.get() : nullptr;
+    if (c)
+      for (const PlacedControl& p : TouchLayoutRules::Resolve(layout_, set_, c->size()))
+        if (dragging_ == p.control->key) grab_ = p.box.centre - ToUnits(dragAt_);
+    return;
+  }
+  if (key != dragging_ || finger != dragFinger_) return;
   dragging_.clear();
+  pinchFinger_ = -1;
   Store();
 }
 
@@ -170,6 +204,21 @@ bool TouchLayoutEditor::Place(const std::string& key, Vec2 centre, float scale) 
   layout_.placed[key].scale = std::clamp(scale, TouchLayout::kMinControlScale, TouchLayout::kMaxControlScale);
   Relayout();
   return true;
+}
+
+bool TouchLayoutEditor::MoveSelectedBy(Vec2 units, float scale) {
+  if (selected_.empty()) return false;
+  auto* v = view.get();
+  auto* c = v ? v->canvas.get() : nullptr;
+  if (!c) return false;
+  for (const PlacedControl& p : TouchLayoutRules::Resolve(layout_, set_, c->size()))
+    if (selected_ == p.control->key) return Place(selected_, p.box.centre + units, scale > 0.0f ? scale : selectedSize());
+  return false;
+}
+
+float TouchLayoutEditor::selectedSize() const {
+  auto it = layout_.placed.find(selected_);
+  return it != layout_.placed.end() ? it->second.scale : 1.0f;
 }
 
 void TouchLayoutEditor::SetHudScale(float scale) {

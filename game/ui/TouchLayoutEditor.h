@@ -69,10 +69,13 @@ class TouchLayoutEditor : public platform::core::Component {
   void Select(const std::string& key);
   const std::string& selected() const { return selected_; }
 
-  // A finger on a stand-in (screen pixels, y down).
-  void BeginDrag(const std::string& key, platform::Vec2 screen);
-  void Drag(const std::string& key, platform::Vec2 screen);
-  void EndDrag(const std::string& key);
+  // A finger on a stand-in (screen pixels, y down); `key` empty: a finger
+  // elsewhere on the editor. A second finger down while one drags pinches:
+  // the chosen control's size follows the two fingers' distance (refused
+  // like a size from the slider) until either lifts.
+  void BeginDrag(const std::string& key, platform::Vec2 screen, int finger = 0);
+  void Drag(const std::string& key, platform::Vec2 screen, int finger = 0);
+  void EndDrag(const std::string& key, int finger = 0);
   // The chosen control's size on its designed size; false when refused.
   bool SetSize(float scale);
   void SetHudScale(float scale);
@@ -80,6 +83,14 @@ class TouchLayoutEditor : public platform::core::Component {
   // Every control back at its designed place, the HUD scale at 100 %,
   // right-handed; stored at once.
   void Reset();
+  // The chosen control moved by `units` (reference units, y up), kept on
+  // the screen; false when refused. Stored by StoreMove (the pad's stick
+  // lets go), as a drag is when the finger lifts.
+  // `scale` above 0 sizes it too.
+  bool MoveSelectedBy(platform::Vec2 units, float scale = 0.0f);
+  void StoreMove() { Store(); }
+  // The chosen control's size on its designed size.
+  float selectedSize() const;
 
   const TouchLayout& layout() const { return layout_; }
 
@@ -97,6 +108,12 @@ class TouchLayoutEditor : public platform::core::Component {
   std::string selected_;
   std::string dragging_;
   platform::Vec2 grab_{0.0f};  // the box centre less the finger, screen units
+  int dragFinger_ = 0;
+  platform::Vec2 dragAt_{0.0f};
+  int pinchFinger_ = -1;  // the second finger, -1: none
+  platform::Vec2 pinchAt_{0.0f};
+  float pinchFrom_ = 1.0f;   // the fingers' distance when the pinch began
+  float pinchScale_ = 1.0f;  // the control's size then
 };
 
 }  // namespace game::ui

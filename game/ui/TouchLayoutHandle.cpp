@@ -5,15 +5,17 @@
 namespace game::ui {
 
 void TouchLayoutHandle::OnPointerDown(const platform::ui::PointerEvent& e) {
-  if (auto* ed = editor.get()) ed->BeginDrag(key, e.position);
+  Selectable::OnPointerDown(e);
+  if (auto* ed = editor.get()) ed->BeginDrag(key, e.position, e.pointerId);
 }
 
 void TouchLayoutHandle::OnPointerDrag(const platform::ui::PointerEvent& e) {
-  if (auto* ed = editor.get()) ed->Drag(key, e.position);
+  if (auto* ed = editor.get()) ed->Drag(key, e.position, e.pointerId);
 }
 
-void TouchLayoutHandle::OnPointerUp(const platform::ui::PointerEvent&) {
-  if (auto* ed = editor.get()) ed->EndDrag(key);
+void TouchLayoutHandle::OnPointerUp(const platform::ui::PointerEvent& e) {
+  Selectable::OnPointerUp(e);
+  if (auto* ed = editor.get()) ed->EndDrag(key, e.pointerId);
 }
 
 }  // namespace game::ui

@@ -19,6 +19,9 @@
 #include "game/ui/MyPlayerPrefs.h"
 #include "game/ui/PadNavigator.h"
 #include "game/ui/PadSettings.h"
+#include "game/ui/TouchLayout.h"
+#include "game/ui/TouchLayoutEditor.h"
+#include "game/ui/TouchLayoutHandle.h"
 #include "game/world/SceneIndices.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
@@ -32,6 +35,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "tests/support/TestWorld.h"
@@ -183,6 +187,75 @@ TEST_F(KeysAndPad, BadStoredKeysAndPadValuesAreDroppedWithALine) {
   Prefs::DeleteAll();
   Prefs::SetInt(MyPlayerPrefs::KeyPrefix + "FWD", input::ScanCodeOf(KeyCode::I));
   EXPECT_EQ(KeyBindings::Stored()[0], KeyCode::I);
+}
+
+// The layout editor by pad alone: the ring chooses a stand-in by d-pad, the
+// left stick moves it (stored when the stick lets go), the shoulders size
+// it, Y resets, X saves and closes.
+TEST_F(KeysAndPad, ThePadChoosesMovesSizesResetsAndSavesInTheLayoutEditor) {
+  auto* navigator = engine().FindObjectOfType<game::ui::PadNavigator>();
+  auto* editor = engine().FindObjectOfType<game::ui::TouchLayoutEditor>(true);
+  ASSERT_TRUE(navigator && editor);
+  Press("SettingsButton");
+  StepSeconds(0.5);
+  Press("ControlsTab");
+  Press("TouchLayoutButton");
+  ASSERT_TRUE(editor->isOpen());
+  in().PadConnect();
+  Step();
+  in().TapPadButton(PadButton::DpadLeft);  // nothing lies left of the first stand-in: the ring just shows
+  Step(2);
+  auto ringed = [&]() { return dynamic_cast<game::ui::TouchLayoutHandle*>(navigator->focused()); };
+  GameObject* ring = &navigator->ring->gameObject();
+  EXPECT_TRUE(ring->activeSelf()) << "the ring shows";
+  ASSERT_NE(ringed(), nullptr) << "the ring is on a stand-in";
+  EXPECT_EQ(ringed()->key, "FootJoystick");
+
+  // The d-pad chooses: down to the fire button (a little lower), which
+  // becomes the chosen control, with the ring around it.
+  in().TapPadButton(PadButton::DpadDown);
+  Step(2);
+  ASSERT_TRUE(ringed() && ringed()->key == std::string("FootFire"))
+      << (navigator->focused() ? navigator->focused()->gameObject().name() : "(none)");
+  EXPECT_EQ(editor->selected(), "FootFire") << "the ringed stand-in is the chosen control";
+  const Vec2 ringAt = navigator->ring->screenRect().center();
+  const Vec2 fireAt = ringed()->gameObject().GetComponent<ui::RectTransform>()->screenRect().center();
+  EXPECT_NEAR(ringAt.x, fireAt.x, 1.0f) << "the ring around it";
+  EXPECT_NEAR(ringAt.y, fireAt.y, 1.0f);
+
+  // The left stick moves it left; the ring stays on it; stored on letting go.
+  in().SetPadAxis(input::PadAxis::LeftX, -1.0f);
+  StepSeconds(0.3);
+  EXPECT_EQ(game::ui::TouchLayout::Stored().placed.count("FootFire"), 0u) << "not yet stored";
+  in().SetPadAxis(input::PadAxis::LeftX, 0.0f);
+  Step(2);
+  ASSERT_TRUE(ringed() && ringed()->key == std::string("FootFire")) << "the stick moved the control, not the ring";
+  const Vec2 movedTo = ringed()->gameObject().GetComponent<ui::RectTransform>()->screenRect().center();
+  EXPECT_LT(movedTo.x, fireAt.x - 100.0f) << "to the left";
+  EXPECT_NEAR(movedTo.y, fireAt.y, 1.0f);
+  EXPECT_NEAR(navigator->ring->screenRect().center().x, movedTo.x, 1.0f) << "the ring went with it";
+  ASSERT_EQ(game::ui::TouchLayout::Stored().placed.count("FootFire"), 1u);
+
+  // The shoulders size it, stored at once.
+  in().TapPadButton(PadButton::RightShoulder);
+  Step(2);
+  EXPECT_NEAR(game::ui::TouchLayout::Stored().placed.at("FootFire").scale, 1.1f, 1e-4f);
+  in().TapPadButton(PadButton::LeftShoulder);
+  Step(2);
+  in().TapPadButton(PadButton::LeftShoulder);
+  Step(2);
+  EXPECT_NEAR(game::ui::TouchLayout::Stored().placed.at("FootFire").scale, 0.9f, 1e-4f);
+
+  // Y resets, X saves and closes.
+  in().TapPadButton(PadButton::Y);
+  Step(2);
+  EXPECT_TRUE(game::ui::TouchLayout::Stored().placed.empty());
+  in().TapPadButton(PadButton::X);
+  Step(2);
+  EXPECT_FALSE(editor->isOpen());
+  // Back in the settings the stick moves the ring again.
+  ASSERT_NE(navigator->focused(), nullptr);
+  EXPECT_TRUE(navigator->stickNavigates);
 }
 
 TEST_F(KeysAndPad, ThePadMovesAVisibleRingBetweenTheMenusButtonsAndPressesThem) {

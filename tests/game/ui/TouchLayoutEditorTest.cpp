@@ -127,6 +127,47 @@ TEST_F(TouchLayoutEditing, ADragStopsAtTheScreenEdgeAndIsRefusedOverAnotherContr
   EXPECT_GE(StandIn("FootLookBack")->screenRect().yMin(), bar.yMax() - 0.5f);
 }
 
+// Two fingers: the first holds a stand-in, the second goes down anywhere
+// (here on the backdrop) and spreads; the size follows the fingers'
+// distance, the control stays put, and the size is stored when they lift.
+TEST_F(TouchLayoutEditing, APinchSizesTheHeldStandIn) {
+  auto& ui = engine().System<ui::UiSystem>();
+  const Vec2 centre = Centre("FootJoystick");
+  const float designedWidth = StandIn("FootJoystick")->screenRect().width;
+  constexpr int kSecond = kFinger + 1;
+  ui.PointerDown(kFinger, centre);
+  Step();
+  const Vec2 second = centre + Vec2(0.0f, -200.0f);  // above it, on the backdrop
+  ui.PointerDown(kSecond, second);
+  Step();
+  for (int i = 1; i <= 4; ++i) {
+    ui.PointerMove(kSecond, second + Vec2(0.0f, -25.0f * static_cast<float>(i)));  // to 300 px apart
+    Step();
+  }
+  EXPECT_NEAR(StandIn("FootJoystick")->screenRect().width, designedWidth * 1.5f, 1.0f) << "spread by half";
+  EXPECT_NEAR(Centre("FootJoystick").x, centre.x, 1.0f) << "it stays where it is";
+  EXPECT_NEAR(Centre("FootJoystick").y, centre.y, 1.0f);
+  EXPECT_EQ(TouchLayout::Stored().placed.count("FootJoystick"), 0u) << "stored when the fingers lift";
+  ui.PointerUp(kSecond, second + Vec2(0.0f, -100.0f));
+  Step();
+  ui.PointerUp(kFinger, centre);
+  Step();
+  ASSERT_EQ(TouchLayout::Stored().placed.count("FootJoystick"), 1u);
+  EXPECT_NEAR(TouchLayout::Stored().placed.at("FootJoystick").scale, 1.5f, 0.01f);
+
+  // Pinched together past the smallest size: held to it.
+  ui.PointerDown(kFinger, centre);
+  Step();
+  ui.PointerDown(kSecond, centre + Vec2(0.0f, -300.0f));
+  Step();
+  ui.PointerMove(kSecond, centre + Vec2(0.0f, -20.0f));
+  Step();
+  ui.PointerUp(kSecond, centre + Vec2(0.0f, -20.0f));
+  ui.PointerUp(kFinger, centre);
+  Step();
+  EXPECT_NEAR(TouchLayout::Stored().placed.at("FootJoystick").scale, TouchLayout::kMinControlScale, 0.01f);
+}
+
 TEST_F(TouchLayoutEditing, SizeHudScaleHandAndResetAreStoredAtOnce) {
   Press("EditCarButton");
   EXPECT_EQ(editor->shownSet(), TouchSet::Car);
