@@ -95,7 +95,7 @@ uint32_t CharacterMover::Move(const Vec3& displacement) {
   PhysicsWorld* pw = PhysicsWorld::Existing();
   BodyEntry* e = nullptr;
   if (pw && WorldImpl::SlotOf(*this)) {
-    pw->SyncTransforms();
+    pw->impl().Sync();  // the mover ignores triggers: their bounds may wait for the step
     e = WorldImpl::SlotOf(*this)->entry;
   }
   if (!e || !e->body || !e->inWorld || !internal::IsFinite(displacement)) {

@@ -132,10 +132,13 @@ class OverlapCollector : public btCollisionWorld::ContactResultCallback {
   bool triggers_;
 };
 
-WorldImpl& SyncedWorld() {
-  PhysicsWorld& w = PhysicsWorld::Current();
-  w.SyncTransforms();
-  return w.impl();
+// Trigger volumes' bounds are brought up to date only for a query that may
+// find them.
+WorldImpl& SyncedWorld(bool triggers) {
+  WorldImpl& w = PhysicsWorld::Current().impl();
+  w.Sync();
+  if (triggers) w.RefreshTriggerBounds();
+  return w;
 }
 
 RaycastHit MakeHit(const RawHit& h, const Vec3& origin, const Vec3& dir, float length) {
@@ -161,7 +164,7 @@ std::vector<RaycastHit> CastRay(const Vec3& origin, const Vec3& direction, float
   Vec3 dir;
   if (!Direction(direction, dir) || !(maxDistance > 0.0f)) return {};
   float length = std::min(maxDistance, kLongestRay);
-  WorldImpl& w = SyncedWorld();
+  WorldImpl& w = SyncedWorld(triggers == QueryTriggers::Collide);
   RayCollector cb(w, mask, triggers == QueryTriggers::Collide, all);
   w.world->rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
   std::vector<RaycastHit> out;
@@ -202,7 +205,7 @@ std::optional<RaycastHit> Physics::SphereCast(const Vec3& origin, float radius, 
   }
   if (!Direction(direction, dir) || !(maxDistance > 0.0f)) return std::nullopt;
   float length = std::min(maxDistance, kLongestRay);
-  WorldImpl& w = SyncedWorld();
+  WorldImpl& w = SyncedWorld(triggers == QueryTriggers::Collide);
   btSphereShape sphere(radius);
   SweepCollector cb(w, layerMask, triggers == QueryTriggers::Collide);
   btTransform from(btQuaternion::getIdentity(), ToBt(origin));
@@ -220,7 +223,7 @@ std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius, 
     core::Log::Line("OverlapSphere: radius must be positive");
     return {};
   }
-  WorldImpl& w = SyncedWorld();
+  WorldImpl& w = SyncedWorld(triggers == QueryTriggers::Collide);
   btSphereShape sphere(radius);
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);

@@ -125,6 +125,7 @@ bool PhysicsWorld::IgnoresStaticSolids(int layer) const {
 
 void PhysicsWorld::SyncTransforms() {
   impl_->Sync();
+  impl_->RefreshTriggerBounds();
 }
 
 int PhysicsWorld::objectCount() const {

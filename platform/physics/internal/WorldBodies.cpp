@@ -30,13 +30,19 @@ Rigidbody* WorldImpl::FindBody(const Collider& c) {
 bool ColliderSlot::SameAncestry() const {
   size_t i = 0;
   for (const core::Transform* t = &collider->transform(); t; t = t->parent(), ++i)
-    if (i >= ancestry.size() || ancestry[i] != t) return false;
-  return i == ancestry.size();
+    if (i >= ancestryDepth || ancestry[i] != t) return false;
+  return i == ancestryDepth;
 }
 
 void ColliderSlot::NoteAncestry() {
-  ancestry.clear();
-  for (const core::Transform* t = &collider->transform(); t; t = t->parent()) ancestry.push_back(t);
+  ancestryDepth = 0;
+  for (const core::Transform* t = &collider->transform(); t; t = t->parent()) {
+    if (ancestryDepth == kAncestryDepth) {
+      ancestryDepth = 0;  // too deep to hold: always looked up
+      return;
+    }
+    ancestry[ancestryDepth++] = t;
+  }
 }
 
 // World pose of a single collider's Bullet object: its transform moved to

@@ -122,6 +122,7 @@ struct BodyEntry {
   bool dead = false;
   bool wasActive = false;
   bool meshWarned = false;
+  uint64_t staleBoundsAt = 0;  // a trigger's bounds were left to the step of this number
   float dampingDt = -1.0f, dampingDrag = -1.0f, dampingAngular = -1.0f;
   Vec3 preVelocity{0.0f};
 };
@@ -151,8 +152,11 @@ struct ColliderSlot {
   btTransform local;  // Rigid child: pose in the body's frame
   // The collider's transform and its parents when it was last resolved: while
   // they are the same, its attached body is too (bodies added or removed
-  // above it mark it for resolving themselves).
-  std::vector<const core::Transform*> ancestry;
+  // above it mark it for resolving themselves). A deeper chain than it holds
+  // never counts as the same.
+  static constexpr size_t kAncestryDepth = 16;
+  const core::Transform* ancestry[kAncestryDepth] = {};
+  size_t ancestryDepth = 0;
   bool SameAncestry() const;
   void NoteAncestry();
 };
@@ -191,6 +195,10 @@ class WorldImpl {
 
   // ---- stepping ----
   void Sync();
+  // Queries skip trigger volumes unless asked, so a query's sync leaves the
+  // bounds of the triggers it moves to the next step; this brings them up to
+  // date for a query that may find triggers (and for SyncTransforms).
+  void RefreshTriggerBounds();
   void Step(float dt);
   void SceneUnloading();
   void SceneLoaded();
@@ -258,7 +266,9 @@ class WorldImpl {
   void PushSingle(BodyEntry& e);
   // The object's broadphase bounds after a move; left to the step for the
   // objects it updates itself (awake ones), never for inert ones.
-  void UpdateBounds(btRigidBody& b, const BodyEntry& e);
+  // A moving trigger's bounds wait for the step too when a query's sync
+  // moves it (see RefreshTriggerBounds).
+  void UpdateBounds(btRigidBody& b, BodyEntry& e);
   // The kinematic velocity Bullet gives awake kinematic bodies at the start
   // of a step, for the inert ones it keeps asleep (a ragdoll made live keeps
   // the motion it was carried with).
@@ -291,6 +301,8 @@ class WorldImpl {
   uint64_t layerChanges = 0;                // GameObject::LayerChanges() then
   uint64_t pendingChanges = 0;              // Rigidbody::PendingChanges() then
   float syncDt = 0.0f;                      // step length while syncing for a step; 0 for queries
+  uint64_t stepNumber = 1;                  // grows after every Bullet step
+  bool staleTriggerBounds = false;          // some trigger's bounds wait for the step
   std::vector<PairRecord> triggerPairs;     // overlapping now (sorted)
   std::vector<ContactRecord> contactPairs;  // touching now (sorted)
   ReportList queuedExits;

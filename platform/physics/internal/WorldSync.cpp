@@ -263,11 +263,28 @@ void WorldImpl::PushSingle(BodyEntry& e) {
   UpdateBounds(*e.body, e);
 }
 
-void WorldImpl::UpdateBounds(btRigidBody& b, const BodyEntry& e) {
+void WorldImpl::UpdateBounds(btRigidBody& b, BodyEntry& e) {
   if (Inert(e)) return;
-  // The step itself brings every awake object's bounds up to date.
-  if (syncDt > 0.0f && b.isActive()) return;
+  if (b.isActive()) {
+    // The step itself brings every awake object's bounds up to date.
+    if (syncDt > 0.0f) return;
+    if (e.trigger) {
+      e.staleBoundsAt = stepNumber;
+      staleTriggerBounds = true;
+      return;
+    }
+  }
   world->updateSingleAabb(&b);
+}
+
+void WorldImpl::RefreshTriggerBounds() {
+  if (!staleTriggerBounds || !world) return;
+  staleTriggerBounds = false;
+  for (BodyEntry* e : awakeEntries) {
+    if (e->staleBoundsAt != stepNumber || !e->body || !e->inWorld) continue;
+    e->staleBoundsAt = 0;
+    world->updateSingleAabb(e->body.get());
+  }
 }
 
 void WorldImpl::SaveInertMotion(float dt) {
@@ -288,6 +305,8 @@ void WorldImpl::Step(float dt) {
   syncDt = 0.0f;
   inStep = true;
   world->stepSimulation(dt, 0, dt);
+  ++stepNumber;  // the step updated every awake trigger's bounds
+  staleTriggerBounds = false;
   inStep = false;
   WriteBack();
   Report();

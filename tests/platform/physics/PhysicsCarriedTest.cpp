@@ -104,6 +104,20 @@ TEST_F(PhysicsCarriedTest, ACarriedBodyIsFoundWhereItWasCarriedOnceItCollides) {
   EXPECT_NEAR(hit->point.y, 0.25f, 0.05f);
 }
 
+TEST_F(PhysicsCarriedTest, ATriggerCarriedBetweenStepsIsFoundThereByAQueryThatAsksForTriggers) {
+  Recorder& volume = Carrier(Vec3(0));
+  platform::core::Transform& carrier = *volume.transform().parent();
+  Physics(2);
+  const Vec3 from(10, 5, 0), down(0, -1, 0);
+  // Moved between steps and seen first by a query that skips triggers.
+  carrier.SetPosition(Vec3(10, 0, 0));
+  EXPECT_FALSE(Physics::Raycast(from, down, 10.0f, 1u << kCarriedLayer));
+  auto hit = Physics::Raycast(from, down, 10.0f, 1u << kCarriedLayer, ph::QueryTriggers::Collide);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(&hit->collider->gameObject(), &volume.gameObject());
+  EXPECT_NEAR(hit->point.y, 0.5f, 0.05f);
+}
+
 TEST_F(PhysicsCarriedTest, AMoveHandedToACarriedBodyIsTakenByTheNextQuery) {
   ph::Rigidbody& limb = Carried("limb", Vec3(0, 0, 0));
   Physics(2);
