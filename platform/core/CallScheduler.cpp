@@ -12,14 +12,15 @@ constexpr int kMaxCatchUpCalls = 1000;
 }  // namespace
 
 void CallScheduler::Schedule(Component& c, std::string_view method, double delay, double period) {
-  if (!c.type().FindMethod(method)) {
+  const ComponentType::Invoker* invoker = c.type().FindMethod(method);
+  if (!invoker) {
     Log::Line(c.typeName() + " has no method named " + std::string(method));
     return;
   }
   if (c.IsDestroyed()) return;
   uint64_t id = nextId_++;
   double due = time_.time + std::max(delay, 0.0);
-  calls_.emplace(id, Call{&c, std::string(method), due, period});
+  calls_.emplace(id, Call{&c, std::string(method), invoker, due, period});
   heap_.emplace(due, id);
   byComponent_[&c].push_back(id);
 }
@@ -77,7 +78,7 @@ void CallScheduler::RunDue() {
     }
     Call& call = it->second;
     Component* c = call.component;
-    std::string method = call.method;
+    const ComponentType::Invoker* invoker = call.invoker;
     if (call.period > 0) {
       call.due += call.period;
       if (call.due <= now && ++repeats[id] >= kMaxCatchUpCalls) call.due = time_.time + call.period;
@@ -86,7 +87,7 @@ void CallScheduler::RunDue() {
       calls_.erase(it);
       if (auto list = byComponent_.find(c); list != byComponent_.end()) std::erase(list->second, id);
     }
-    if (!c->IsDestroyed()) c->CallMethod(method);
+    if (!c->IsDestroyed()) (*invoker)(*c, MethodArg{});
   }
   for (auto& e : later) heap_.push(e);
 }

@@ -39,6 +39,9 @@ class CallScheduler {
   struct Call {
     Component* component;  // valid while the entry exists (removed on destroy)
     std::string method;
+    // The registered method, found once when the call is scheduled (a type's
+    // methods are fixed when the type is described).
+    const ComponentType::Invoker* invoker;
     double due;
     double period;  // <= 0: once
   };
