@@ -20,8 +20,7 @@ void BoneFollower::OnAfterFrame() {
     atRest_ = true;
     return;
   }
-  transform().SetPosition(b->position());
-  transform().SetRotation(b->rotation());
+  transform().SetPositionAndRotation(b->position(), b->rotation());
   atRest_ = false;
 }
 

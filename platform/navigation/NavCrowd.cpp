@@ -16,6 +16,7 @@ namespace {
 constexpr float kWarpTolerance = 1e-3f;
 constexpr float kFacingMinSpeed = 0.1f;
 constexpr int kMaxRemainingCorners = 256;
+constexpr float kRemainingBoundMargin = 1e-3f;
 
 float Distance(const float* a, const float* b) {
   return dtVdist(a, b);
@@ -292,19 +293,28 @@ void NavCrowd::Update(float dt) {
 void NavCrowd::WriteBack(AgentSlot& s, NavAgent& a, const dtCrowdAgent& ag, float dt) {
   core::Transform& t = a.transform();
   const Vec3 pos = ToVec3(ag.npos);
-  if (pos != s.lastWritten) {
-    t.SetPosition(pos);
-    s.lastWritten = t.position();
-  }
+  const bool moved = pos != s.lastWritten;
+  // The new heading, when the agent turns: position and rotation then go to
+  // the transform in one write (one pass over the object's children).
+  bool turns = false;
+  Quat heading;
   const Vec3 flat(ag.vel[0], 0.0f, ag.vel[2]);
   const float speed = glm::length(flat);
-  if (speed <= kFacingMinSpeed || a.angularSpeed <= 0.0f || dt <= 0.0f) return;
-  const Quat current = t.rotation();
-  const Quat target = LookRotation(flat / speed);
-  const float angle = AngleBetween(current, target);
-  const float step = a.angularSpeed * dt;
-  if (angle < 1e-3f) return;
-  t.SetRotation(angle <= step ? target : glm::slerp(current, target, step / angle));
+  if (speed > kFacingMinSpeed && a.angularSpeed > 0.0f && dt > 0.0f) {
+    const Quat current = t.rotation();
+    const Quat target = LookRotation(flat / speed);
+    const float angle = AngleBetween(current, target);
+    const float step = a.angularSpeed * dt;
+    turns = angle >= 1e-3f;
+    if (turns) heading = angle <= step ? target : glm::slerp(current, target, step / angle);
+  }
+  if (moved && turns)
+    t.SetPositionAndRotation(pos, heading);
+  else if (moved)
+    t.SetPosition(pos);
+  else if (turns)
+    t.SetRotation(heading);
+  if (moved) s.lastWritten = t.position();
 }
 
 // ---------------------------------------------------------------- agent requests
@@ -371,6 +381,22 @@ float NavCrowd::RemainingDistance(int slot) {
   s.remaining = total;
   s.remainingSerial = updateSerial;
   return total;
+}
+
+bool NavCrowd::RemainingBelow(int slot, float distance) {
+  const dtCrowdAgent* ag = CrowdAgent(slot);
+  if (ag && ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->corridor.getPathCount() > 0) {
+    const AgentSlot& s = slots[static_cast<size_t>(slot)];
+    if (s.hasDestination && s.remainingSerial != updateSerial) {
+      // The corners run from the agent to the path's end, so their length is
+      // never below the straight gap (the margin covers float rounding).
+      const float* end = ag->corridor.getTarget();
+      float gap = Distance(ag->npos, end);
+      if (ag->partial) gap += Distance(end, &s.destination.x);
+      if (gap >= distance + kRemainingBoundMargin * (1.0f + distance)) return false;
+    }
+  }
+  return RemainingDistance(slot) < distance;
 }
 
 int NavCrowd::AreaUnder(int slot) const {
