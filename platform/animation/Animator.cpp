@@ -42,12 +42,14 @@ void Animator::OnDisable() {
 
 void Animator::SetController(ControllerPtr controller) {
   controller_ = std::move(controller);
+  boneByTrack_.clear();
   bones_.clear();
   ResetParameters();
   ResetLayers();
 }
 
 void Animator::ResetParameters() {
+  plannedFor_ = nullptr;
   params_.clear();
   if (!controller_) return;
   for (const auto& p : controller_->parameters()) params_[p.name] = Param{p.kind, p.defaultValue, 0.0f};
@@ -220,9 +222,32 @@ bool Animator::IsInTransition(int layer) const {
   return layers_[static_cast<size_t>(layer)].previous >= 0;
 }
 
-bool Animator::ConditionsHold(const AnimatorTransition& t) const {
-  for (const auto& c : t.conditions) {
-    const Param* p = Find(c.parameter);
+const std::vector<Animator::TransitionPlan>& Animator::Plans(size_t layer) {
+  const auto& layers = controller_->layers();
+  bool stale = plannedFor_ != controller_.get() || plannedParams_ != params_.size() || plans_.size() != layers.size();
+  for (size_t li = 0; !stale && li < layers.size(); ++li) stale = plans_[li].size() != layers[li].transitions.size();
+  if (stale) {
+    plans_.assign(layers.size(), {});
+    for (size_t li = 0; li < layers.size(); ++li) {
+      for (const auto& t : layers[li].transitions) {
+        TransitionPlan plan;
+        plan.from = t.from.empty() ? -1 : layers[li].FindState(t.from);
+        if (plan.from < 0 && !t.from.empty()) plan.from = -2;
+        plan.to = layers[li].FindState(t.to);
+        for (const auto& c : t.conditions) plan.params.push_back(Find(c.parameter));
+        plans_[li].push_back(std::move(plan));
+      }
+    }
+    plannedFor_ = controller_.get();
+    plannedParams_ = params_.size();
+  }
+  return plans_[layer];
+}
+
+bool Animator::ConditionsHold(const AnimatorTransition& t, const TransitionPlan& plan) const {
+  for (size_t i = 0; i < t.conditions.size(); ++i) {
+    const AnimatorCondition& c = t.conditions[i];
+    const Param* p = plan.params[i];
     float v = p ? p->value : 0.0f;
     bool ok = false;
     switch (c.mode) {
@@ -262,14 +287,17 @@ bool Animator::EvaluateTransitions(size_t layer) {
   LayerRun& run = layers_[layer];
   if (run.state < 0) return false;
   const AnimatorState& current = desc.states[static_cast<size_t>(run.state)];
+  const std::vector<TransitionPlan>& plans = Plans(layer);
   // Any-state transitions first, then the current state's, each in the order
   // they were added.
   for (int pass = 0; pass < 2; ++pass) {
-    for (const auto& t : desc.transitions) {
-      bool any = t.from.empty();
+    for (size_t ti = 0; ti < desc.transitions.size(); ++ti) {
+      const AnimatorTransition& t = desc.transitions[ti];
+      const TransitionPlan& plan = plans[ti];
+      bool any = plan.from == -1;
       if ((pass == 0) != any) continue;
-      if (!any && t.from != current.name) continue;
-      int target = desc.FindState(t.to);
+      if (!any && plan.from != run.state) continue;
+      int target = plan.to;
       if (target < 0) {
         Warn("to:" + t.to, "Animator " + controller_->name + ": transition to unknown state " + t.to);
         continue;
@@ -281,7 +309,7 @@ bool Animator::EvaluateTransitions(size_t layer) {
         if (normalized + 1e-6 < t.exitTime) continue;
       }
       if (t.conditions.empty() && !t.hasExitTime) continue;  // would fire every frame
-      if (!ConditionsHold(t)) continue;
+      if (!ConditionsHold(t, plan)) continue;
       ConsumeTriggers(t);
       Enter(layer, target, t.duration, 0.0f);
       return true;

@@ -28,6 +28,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace platform::animation {
@@ -117,6 +118,13 @@ class Animator : public core::Component {
     bool offset;
   };
   static PoseTarget* FindTarget(std::vector<PoseTarget>& list, const std::string& path);
+  // A transition with its names resolved for this animator: the state
+  // indices of the layer and the parameter each condition reads.
+  struct TransitionPlan {
+    int from = -1;                     // -1: any state; -2: names no state of the layer
+    int to = -1;                       // -1: names no state of the layer
+    std::vector<const Param*> params;  // per condition; null: not defined
+  };
 
   Param* Find(std::string_view name, ParameterKind kind, bool forWrite);
   const Param* Find(std::string_view name) const;
@@ -124,7 +132,10 @@ class Animator : public core::Component {
   void ResetLayers();
   void Enter(size_t layer, int state, float fade, float normalizedTime);
   bool EvaluateTransitions(size_t layer);
-  bool ConditionsHold(const AnimatorTransition& t) const;
+  bool ConditionsHold(const AnimatorTransition& t, const TransitionPlan& plan) const;
+  // The plans of every layer, made again when the controller or the set of
+  // parameters changed since they were made.
+  const std::vector<TransitionPlan>& Plans(size_t layer);
   void ConsumeTriggers(const AnimatorTransition& t);
   float StateSpeed(const AnimatorState& s) const;
   bool FireEvents(const AnimationClip& clip, double from, double to, bool inclusiveFrom);
@@ -138,6 +149,12 @@ class Animator : public core::Component {
   std::map<std::string, Param, std::less<>> params_;
   std::vector<LayerRun> layers_;
   std::map<std::string, Bone, std::less<>> bones_;
+  // Bones by the address of a clip track's path (owned by the controller's
+  // clips); each hit is checked against the bone's own path.
+  std::unordered_map<const std::string*, std::map<std::string, Bone, std::less<>>::iterator> boneByTrack_;
+  std::vector<std::vector<TransitionPlan>> plans_;
+  const AnimatorController* plannedFor_ = nullptr;
+  size_t plannedParams_ = 0;
   mutable std::set<std::string, std::less<>> warned_;
   std::vector<PoseTarget> posed_, layerPose_, fromPose_;  // scratch, reused each pass
   uint64_t posePass_ = 0;

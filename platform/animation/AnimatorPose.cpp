@@ -50,7 +50,8 @@ bool Animator::ApplyCurves() {
 }
 
 Animator::Bone* Animator::BindBone(const std::string& path) {
-  auto it = bones_.find(path);
+  auto known = boneByTrack_.find(&path);
+  auto it = known != boneByTrack_.end() && known->second->first == path ? known->second : bones_.find(path);
   if (it == bones_.end()) {
     Bone bone;
     core::Transform* t = path.empty() ? &transform() : transform().Find(path);
@@ -64,6 +65,10 @@ Animator::Bone* Animator::BindBone(const std::string& path) {
     }
     it = bones_.emplace(path, bone).first;
   }
+  if (known == boneByTrack_.end())
+    boneByTrack_.emplace(&path, it);
+  else
+    known->second = it;
   if (it->second.missing) return nullptr;
   if (!it->second.transform) return nullptr;
   return &it->second;

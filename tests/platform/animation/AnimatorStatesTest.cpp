@@ -210,3 +210,61 @@ TEST_F(AnimatorStatesTest, RootMotionMovesTheBodyWeightedByItsParameter) {
 }
 
 }  // namespace
+
+// An animator resolves its transitions' state and parameter names once; a
+// parameter first made by a setter, or another controller, must be seen.
+TEST_F(AnimatorStatesTest, TransitionsSeeParametersMadeLaterAndANewController) {
+  auto first = std::make_shared<AnimatorController>("First");
+  first->AddState("Idle", Clip("idle", 1.0f, true));
+  first->AddState("Wave", Clip("wave", 1.0f, true));
+  first->AddTransition("Idle", "Wave").IfTrigger("Late");  // "Late" is not declared
+  auto& a = engine().CreateObject("Person").AddComponent<Animator>();
+  a.SetController(first);
+  a.Update(0.1f);
+  ASSERT_EQ(a.currentStateName(), "Idle");
+  a.SetTrigger("Late");  // made now (and logged)
+  a.Update(0.1f);
+  EXPECT_EQ(a.currentStateName(), "Wave");
+
+  // The same names in another order: the indices of the first controller no longer hold.
+  auto second = std::make_shared<AnimatorController>("Second");
+  second->AddTrigger("Go");
+  second->AddState("Wave", Clip("wave", 1.0f, true));
+  second->AddState("Rest", Clip("rest", 1.0f, true));
+  second->AddState("Idle", Clip("idle", 1.0f, true));
+  second->AddTransition("Wave", "Idle").IfTrigger("Go");
+  second->AddTransition("Idle", "Rest").IfTrigger("Go");
+  a.SetController(second);
+  a.Update(0.1f);
+  EXPECT_EQ(a.currentStateName(), "Wave");
+  a.SetTrigger("Go");
+  a.Update(0.1f);
+  EXPECT_EQ(a.currentStateName(), "Idle");
+  a.SetTrigger("Go");
+  a.Update(0.1f);
+  EXPECT_EQ(a.currentStateName(), "Rest");
+}
+
+// Bones are bound once per clip track; a new controller keys its own bones.
+TEST_F(AnimatorStatesTest, ANewControllerPosesItsOwnBones) {
+  auto& root = engine().CreateObject("Rig");
+  auto& arm = engine().CreateObject("Arm", &root.transform());
+  auto& leg = engine().CreateObject("Leg", &root.transform());
+  auto swing = [](const char* bone) {
+    auto clip = std::make_shared<AnimationClip>("swing", 1.0f, true);
+    clip->AddKey(bone, 0.0f, Vec3(0, 0, 0), KeyInterpolation::Linear);
+    clip->AddKey(bone, 1.0f, Vec3(90, 0, 0), KeyInterpolation::Linear);
+    auto c = std::make_shared<AnimatorController>();
+    c->AddState("Swing", clip);
+    return c;
+  };
+  auto& a = root.AddComponent<Animator>();
+  a.SetController(swing("Arm"));
+  a.Update(0.5f);
+  a.Update(0.0f);
+  EXPECT_NEAR(AngleBetween(arm.transform().localRotation(), QuatFromEuler(Vec3(45, 0, 0))), 0.0f, 0.01f);
+  EXPECT_NEAR(AngleBetween(leg.transform().localRotation(), Quat(1, 0, 0, 0)), 0.0f, 1e-4f);
+  a.SetController(swing("Leg"));
+  a.Update(0.25f);
+  EXPECT_NEAR(AngleBetween(leg.transform().localRotation(), QuatFromEuler(Vec3(22.5f, 0, 0))), 0.0f, 0.01f);
+}
