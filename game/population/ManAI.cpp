@@ -145,7 +145,7 @@ void ManAI::SetRandomTarget() {
 
 bool ManAI::HasReached() const {
   auto* n = agent.get();
-  return n && n->remainingDistance() < kReachedDistance;
+  return n && n->RemainingDistanceBelow(kReachedDistance);
 }
 
 void ManAI::SetTarget(const Vec3& pos) {

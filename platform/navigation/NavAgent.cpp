@@ -49,6 +49,10 @@ float NavAgent::remainingDistance() const {
   return system_ && slot_ >= 0 ? system_->impl().agents.RemainingDistance(slot_) : 0.0f;
 }
 
+bool NavAgent::RemainingDistanceBelow(float distance) const {
+  return system_ && slot_ >= 0 ? system_->impl().agents.RemainingBelow(slot_, distance) : 0.0f < distance;
+}
+
 bool NavAgent::hasPath() const {
   if (!system_ || slot_ < 0) return false;
   const auto* ag = system_->impl().agents.CrowdAgent(slot_);

@@ -46,6 +46,9 @@ class NavAgent : public core::Component {
   // Distance left along the current path; straight-line distance while the
   // path is still being planned; 0 with no path.
   float remainingDistance() const;
+  // remainingDistance() < distance, without walking the path's corners when
+  // the straight gap to the path's end is already that long.
+  bool RemainingDistanceBelow(float distance) const;
   bool hasPath() const;
   bool pathPending() const;
   Vec3 velocity() const;

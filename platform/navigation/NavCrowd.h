@@ -72,6 +72,9 @@ struct NavCrowd {
   void ResetPath(int slot);
   bool Warp(int slot, const Vec3& position);
   float RemainingDistance(int slot);
+  // RemainingDistance(slot) < distance; the corners are walked only when the
+  // straight gap to the path's end (a lower bound) falls short of it.
+  bool RemainingBelow(int slot, float distance);
   int AreaUnder(int slot) const;
 
   const NavMeshStore& store;

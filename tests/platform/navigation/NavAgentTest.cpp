@@ -129,6 +129,32 @@ TEST_F(NavAgentTest, RemainingDistanceFollowsThePathAndFallsBelowOneAtArrival) {
   EXPECT_FLOAT_EQ(a.remainingDistance(), 0.0f);
 }
 
+// The quick test of the remaining distance against a threshold answers as the
+// distance itself does, with no path, while planning and along a bent path.
+TEST_F(NavAgentTest, RemainingDistanceBelowAgreesWithTheDistance) {
+  NavAgent& a = nav_test::MakeWalker("walker", Vec3(-12, 0, -5));
+  const float thresholds[] = {0.5f, 1.0f, 2.0f, 5.0f, 10.0f, 20.0f, 30.0f, 40.0f};
+  int frames = 0, below = 0;
+  auto check = [&] {
+    SCOPED_TRACE(frames);
+    bool answers[std::size(thresholds)];
+    for (size_t i = 0; i < std::size(thresholds); ++i) answers[i] = a.RemainingDistanceBelow(thresholds[i]);
+    const float remaining = a.remainingDistance();
+    for (size_t i = 0; i < std::size(thresholds); ++i) {
+      EXPECT_EQ(answers[i], remaining < thresholds[i]) << remaining << " against " << thresholds[i];
+      below += answers[i] ? 1 : 0;
+    }
+    ++frames;
+  };
+  check();
+  ASSERT_TRUE(a.SetDestination(Vec3(12, 0, -5)));
+  check();
+  RunUntil([&] { return a.remainingDistance() < 0.2f; }, 30.0, check);
+  EXPECT_GT(frames, 100);
+  EXPECT_GT(below, 0);
+  EXPECT_LT(below, frames * static_cast<int>(std::size(thresholds)));
+}
+
 TEST_F(NavAgentTest, MovesItsObjectAndFacesItsMotion) {
   NavAgent& a = nav_test::MakeWalker("walker", Vec3(-12, 0, 0));
   a.speed = 2.0f;
