@@ -79,6 +79,8 @@ void RouteLeader::FindFollower() {
     auto* driver = car ? car->GetComponent<platform::vehicle::AutoDriver>() : nullptr;
     if (driver && driver->target.get() == &transform()) {
       follower_ = RefTo(&driver->transform());
+      driver_ = RefTo(driver);
+      body_ = {};
       noseAhead_ = NoseOf(driver->transform()) + 0.2f;
     } else if (!marker) {
       SetEnabled(false);  // no car follows this target, nor ever will
@@ -91,6 +93,8 @@ void RouteLeader::FindFollower() {
   for (auto* driver : Engine::Current().FindObjectsOfType<platform::vehicle::AutoDriver>(true)) {
     if (driver->target.get() == &transform()) {
       follower_ = RefTo(&driver->transform());
+      driver_ = RefTo(driver);
+      body_ = {};
       noseAhead_ = NoseOf(driver->transform()) + 0.2f;
       return;
     }
@@ -165,7 +169,7 @@ bool RouteLeader::VehicleInFront(const Transform& car) {
   if (glm::length(forward) < 1e-4f) return false;
   forward = glm::normalize(forward);
   float speed = 0.0f;
-  if (auto* body = car.gameObject().GetComponent<platform::physics::Rigidbody>()) speed = glm::length(body->velocity());
+  if (auto* body = FollowerBody()) speed = glm::length(body->velocity());
   const Vec3 from = car.position() + Vec3(0.0f, kSweepHeight, 0.0f) + forward * noseAhead_;
   auto hit = platform::physics::Physics::SphereCast(from, kSweepRadius, forward, gapAhead + speed * kSecondsOfSpeed,
                                                     (1u << kCarLayer) | (1u << kPeopleLayer));
@@ -189,8 +193,16 @@ bool RouteLeader::VehicleInFront(const Transform& car) {
   return false;
 }
 
+platform::physics::Rigidbody* RouteLeader::FollowerBody() {
+  if (auto* body = body_.get()) return body;
+  Transform* car = follower_.get();
+  auto* body = car ? car->gameObject().GetComponent<platform::physics::Rigidbody>() : nullptr;
+  body_ = RefTo(body);
+  return body;
+}
+
 void RouteLeader::RecoverIfHung(Transform& car) {
-  auto* driver = car.gameObject().GetComponent<platform::vehicle::AutoDriver>();
+  auto* driver = driver_.get();
   if (!driver || !driver->enabled() || waiting_) {
     stillFor_ = 0.0f;
     stillAt_ = car.position();

@@ -44,6 +44,12 @@ class Transform;
 namespace game::population {
 class CarSpawner;
 }
+namespace platform::physics {
+class Rigidbody;
+}
+namespace platform::vehicle {
+class AutoDriver;
+}
 
 namespace content::traffic {
 
@@ -95,7 +101,12 @@ class RouteLeader : public platform::core::Component {
   // The point `lead` metres from `from` along the way to `index` and on.
   platform::Vec3 AheadOf(const platform::Vec3& from) const;
 
+  // The car's body, found on first use and asked for again while it has none.
+  platform::physics::Rigidbody* FollowerBody();
+
   platform::core::Ref<platform::core::Transform> follower_;
+  platform::core::Ref<platform::vehicle::AutoDriver> driver_;  // the follower's
+  platform::core::Ref<platform::physics::Rigidbody> body_;     // the follower's
   platform::core::Ref<game::population::CarSpawner> marker_;
   bool byMarker_ = false;
   float searchIn_ = 0.0f;

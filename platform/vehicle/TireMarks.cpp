@@ -10,7 +10,10 @@
 namespace platform::vehicle {
 
 VehicleWheel* TireMarks::wheel() const {
-  return GetComponent<VehicleWheel>();
+  if (VehicleWheel* w = wheel_.get()) return w;
+  VehicleWheel* w = GetComponent<VehicleWheel>();
+  wheel_ = core::RefTo(w);
+  return w;
 }
 
 void TireMarks::OnFirstFrame() {

@@ -58,6 +58,7 @@ class TireMarks : public core::Component {
   };
   std::vector<Debris> debris_;
   core::Ref<SkidMarkMesh> marks_;
+  mutable core::Ref<VehicleWheel> wheel_;  // found on first use, asked again once gone
   bool hasLast_ = false;
   Vec3 lastPoint_{0.0f}, lastLeft_{0.0f}, lastRight_{0.0f};
   float slip_ = 0.0f;

@@ -59,7 +59,10 @@ bool VehicleBody::Idle() const {
 }
 
 physics::Rigidbody* VehicleBody::rigidbody() const {
-  return GetComponent<physics::Rigidbody>();
+  if (physics::Rigidbody* rb = body_.get()) return rb;
+  physics::Rigidbody* rb = GetComponent<physics::Rigidbody>();
+  body_ = core::RefTo(rb);
+  return rb;
 }
 
 Vec3 VehicleBody::velocity() const {

@@ -144,6 +144,7 @@ class VehicleBody : public core::Component {
   std::vector<core::Ref<VehicleWheel>> wheels_;
   mutable std::vector<VehicleWheel*> liveWheels_;  // what wheels() hands out
   core::Ref<EngineMotor> motor_;
+  mutable core::Ref<physics::Rigidbody> body_;  // found on first use, asked again once gone
   core::Ref<core::Transform> frame_;
   std::unique_ptr<internal::VehicleRig> rig_;
   std::unique_ptr<EngineMotor> fallbackMotor_;  // defaults when no motor is below the root
