@@ -102,6 +102,36 @@ TEST_F(RouteLeaderTest, ACarQueuesBehindAVehicleInFrontThenDrivesOnAfterItsPatie
   EXPECT_LT(glm::length(Target() - car->transform().position()), 1.0f) << "patience starts again";
 }
 
+TEST_F(RouteLeaderTest, ACarGivesWayToAVehicleCrossingTheJunctionAheadFromItsRight) {
+  // The car faces +z from the origin, so +x is its right. Each vehicle stands
+  // clear of the lane itself (the swept sphere misses it) but in the
+  // junction ahead of the nose.
+  auto& other = GameObject::Create("Crossing Car");
+  other.SetLayer(content::traffic::kCarLayer);
+  other.AddComponent<platform::physics::BoxCollider>().SetSize(Vec3(1.8f, 1.5f, 4.4f));
+  struct Case {
+    const char* what;
+    Vec3 at;
+    float yaw;  // degrees: 90 heads toward +x
+    bool waits;
+  };
+  for (Case c : {Case{"from the right, coming across", Vec3(3.5f, 0.75f, 5.7f), -90.0f, true},
+                 Case{"on the right, going away", Vec3(3.5f, 0.75f, 5.7f), 90.0f, false},
+                 Case{"from the left, coming across", Vec3(-3.5f, 0.75f, 5.7f), 90.0f, false},
+                 Case{"on the left, going away", Vec3(-3.5f, 0.75f, 5.7f), -90.0f, false},
+                 Case{"in the next lane, same way", Vec3(2.6f, 0.75f, 5.7f), 0.0f, false},
+                 Case{"in the next lane, oncoming", Vec3(2.6f, 0.75f, 5.7f), 180.0f, false},
+                 Case{"from the right, past the junction", Vec3(3.5f, 0.75f, 16.0f), -90.0f, false}}) {
+    other.transform().SetPosition(c.at);
+    other.transform().SetEulerAngles(Vec3(0.0f, c.yaw, 0.0f));
+    Step();
+    if (c.waits)
+      EXPECT_LT(glm::length(Target() - car->transform().position()), 1.0f) << c.what;
+    else
+      EXPECT_TRUE(RunsAhead()) << c.what;
+  }
+}
+
 TEST_F(RouteLeaderTest, ACarLeftFarBehindComesBackOnItsLaneOutOfSight) {
   // A straight lane along x through the camera's street, closed far away.
   leader->points.clear();
