@@ -178,7 +178,8 @@ bool RouteLeader::VehicleInFront(const Transform& car) {
   // across from the right (the one on the left gives way to this car).
   const Vec3 right(forward.z, 0.0f, -forward.x);
   const Vec3 box = from + forward * (kJunctionAhead + speed * kJunctionSecondsOfSpeed);
-  for (auto* collider : platform::physics::Physics::OverlapSphere(box, kJunctionRadius, 1u << kCarLayer)) {
+  platform::physics::Physics::OverlapSphere(crossing_, box, kJunctionRadius, 1u << kCarLayer);
+  for (auto* collider : crossing_) {
     if (collider->transform().IsChildOf(car)) continue;
     auto* body = collider->attachedRigidbody();
     const Transform& other = body ? body->transform() : collider->transform();

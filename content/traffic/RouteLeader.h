@@ -41,6 +41,9 @@
 namespace platform::core {
 class Transform;
 }
+namespace platform::physics {
+class Collider;
+}
 namespace game::population {
 class CarSpawner;
 }
@@ -118,6 +121,7 @@ class RouteLeader : public platform::core::Component {
   float offFor_ = 0.0f;
   platform::Vec3 stillAt_{0.0f};
   float stillFor_ = 0.0f;
+  std::vector<platform::physics::Collider*> crossing_;  // the junction look's list, kept between frames
 };
 
 }  // namespace content::traffic

@@ -106,8 +106,9 @@ class SweepCollector : public btCollisionWorld::ConvexResultCallback {
 
 class OverlapCollector : public btCollisionWorld::ContactResultCallback {
  public:
-  OverlapCollector(const WorldImpl& w, const btCollisionObject* probe, uint32_t mask, bool triggers)
-      : world_(w), probe_(probe), mask_(mask), triggers_(triggers) {}
+  OverlapCollector(const WorldImpl& w, const btCollisionObject* probe, uint32_t mask, bool triggers,
+                   std::vector<Collider*>& found)
+      : found(found), world_(w), probe_(probe), mask_(mask), triggers_(triggers) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return proxy->m_clientObject != probe_ && EntryQueryable(world_, proxy, mask_, triggers_);
   }
@@ -123,7 +124,7 @@ class OverlapCollector : public btCollisionWorld::ContactResultCallback {
     if (c && world_.QueryAccepts(*e, *c, mask_, triggers_)) found.push_back(c);
     return 0;
   }
-  std::vector<Collider*> found;
+  std::vector<Collider*>& found;
 
  private:
   const WorldImpl& world_;
@@ -219,22 +220,28 @@ std::optional<RaycastHit> Physics::SphereCast(const Vec3& origin, float radius, 
 
 std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius, uint32_t layerMask,
                                               QueryTriggers triggers) {
+  std::vector<Collider*> out;
+  OverlapSphere(out, center, radius, layerMask, triggers);
+  return out;
+}
+
+void Physics::OverlapSphere(std::vector<Collider*>& out, const Vec3& center, float radius, uint32_t layerMask,
+                            QueryTriggers triggers) {
+  out.clear();
   if (!(radius > 0.0f)) {
     core::Log::Line("OverlapSphere: radius must be positive");
-    return {};
+    return;
   }
   WorldImpl& w = SyncedWorld(triggers == QueryTriggers::Collide);
   btSphereShape sphere(radius);
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);
   probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-  OverlapCollector cb(w, &probe, layerMask, triggers == QueryTriggers::Collide);
+  OverlapCollector cb(w, &probe, layerMask, triggers == QueryTriggers::Collide, out);
   w.world->contactTest(&probe, cb);
-  std::vector<Collider*> out = std::move(cb.found);
   std::sort(out.begin(), out.end(),
             [](Collider* a, Collider* b) { return a->creationSequence() < b->creationSequence(); });
   out.erase(std::unique(out.begin(), out.end()), out.end());
-  return out;
 }
 
 Vec3 Physics::gravity() {

@@ -59,6 +59,11 @@ class Physics {
   static std::vector<Collider*> OverlapSphere(const Vec3& center, float radius,
                                               uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
                                               QueryTriggers triggers = QueryTriggers::Ignore);
+  // The same into `out` (emptied first), whose storage the caller keeps, so
+  // a look made every frame allocates nothing once the list has room.
+  static void OverlapSphere(std::vector<Collider*>& out, const Vec3& center, float radius,
+                            uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
+                            QueryTriggers triggers = QueryTriggers::Ignore);
 
   static Vec3 gravity();
   static void SetGravity(const Vec3& g);

@@ -88,6 +88,13 @@ TEST_F(PhysicsQueryTest, OverlapSphereReturnsEveryColliderOnceInCreationOrder) {
   EXPECT_EQ(found[2]->gameObject().name(), "post");
   // The child collider belongs to the car's body.
   EXPECT_EQ(found[1]->attachedRigidbody(), &body);
+  // Into a list the caller keeps: emptied first, the same colliders.
+  std::vector<ph::Collider*> kept(5, nullptr);
+  Physics::OverlapSphere(kept, Vec3(0), 3.0f, LayerMask::kAllLayers);
+  EXPECT_EQ(kept, found);
+  Physics::OverlapSphere(kept, Vec3(30, 0, 0), 1.0f, LayerMask::kAllLayers);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0]->gameObject().name(), "faraway");
   auto hit = Physics::Raycast(Vec3(5, 0, 0), Vec3(-1, 0, 0), 10.0f);
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->collider->gameObject().name(), "door");
