@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/DecimalText.h"
 
 #include <unistd.h>
 
@@ -64,23 +65,6 @@ bool Given(const Texts& texts, const std::string& flag) {
 }
 
 // Whole numbers in [min, max]; the error names the flag and the range.
-// A decimal number that is the whole text, as std::from_chars reads it. The
-// browser's C++ library has no floating-point from_chars; strtod stands in
-// there, with what from_chars refuses (leading blanks, a plus sign) refused
-// first. The game never changes the C locale, so the decimal point is '.'.
-bool WholeDecimal(const std::string& s, double& out) {
-#if defined(__EMSCRIPTEN__)
-  if (s.empty() || std::isspace(static_cast<unsigned char>(s[0])) || s[0] == '+') return false;
-  errno = 0;
-  char* end = nullptr;
-  out = std::strtod(s.c_str(), &end);
-  return errno == 0 && end == s.c_str() + s.size();
-#else
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc{} && end == s.data() + s.size();
-#endif
-}
-
 bool WholeNumber(const std::string& flag, const std::string& text, int64_t min, int64_t max, int64_t& out,
                  std::string& error) {
   int64_t v = 0;
@@ -161,7 +145,7 @@ bool Convert(const Declared& d, RunOptions& o, std::string& error) {
   if (Given(t, "--seconds")) {
     const std::string& s = t.at("--seconds");
     double seconds = 0;
-    if (!WholeDecimal(s, seconds) || !std::isfinite(seconds) || seconds <= 0) {
+    if (!ReadDecimal(s, seconds) || !std::isfinite(seconds) || seconds <= 0) {
       error = "--seconds takes a number of seconds above 0, not \"" + s + "\"";
       return false;
     }

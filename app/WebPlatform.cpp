@@ -1,8 +1,12 @@
 // The browser's side of PlatformHooks.h. The page (web/) mounts a persistent
 // IndexedDB folder before the program starts and offers Module.persistData,
 // which copies that folder back to IndexedDB; every write of the game's data
-// calls it. Frames come from the browser's animation frames.
+// calls it. Frames come from the browser's animation frames. When the
+// browser takes the WebGL context away (a tab in the background on a phone,
+// a GPU reset) the game keeps running without drawing; when it gives it back,
+// the renderer is made again from what the game keeps on the CPU side.
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <cstdio>
 #include <utility>
@@ -40,7 +44,45 @@ struct FrameTotals {
 };
 FrameTotals gTotals;
 
+// Set by the canvas's context events, acted on at the start of the next frame.
+bool gContextLost = false;
+bool gContextRestored = false;
+
+EM_BOOL OnContextLost(int, const void*, void*) {
+  gContextLost = true;
+  gContextRestored = false;
+  return EM_TRUE;  // the page wants the context back (the event's default is to give it up)
+}
+
+EM_BOOL OnContextRestored(int, const void*, void*) {
+  gContextRestored = true;
+  return EM_TRUE;
+}
+
+void FollowContextEvents() {
+  auto* render = gEngine ? gEngine->FindSystem<platform::render::RenderSystem>() : nullptr;
+  if (!render) return;
+  if (gContextLost) {
+    gContextLost = false;
+    render->GraphicsLost();
+  }
+  if (gContextRestored) {
+    gContextRestored = false;
+    // A restored WebGL context has none of its extensions switched on.
+    // clang-format off
+    EM_ASM({
+      if (typeof GL !== 'undefined' && GL.currentContext && GL.initExtensions) {
+        GL.currentContext.initExtensionsDone = false;
+        GL.initExtensions(GL.currentContext);
+      }
+    });
+    // clang-format on
+    render->GraphicsRestored();
+  }
+}
+
 void AnimationFrame() {
+  FollowContextEvents();
   const double start = emscripten_get_now();
   const double fixedBefore = gEngine ? gEngine->time().fixedTime : 0.0;
   const double timeBefore = gEngine ? gEngine->time().unscaledTime : 0.0;
@@ -72,6 +114,9 @@ void ApplyPlatformDefaults(RunOptions& options) {
 
 void ConnectPlatform(platform::core::Engine& engine) {
   gEngine = &engine;
+  engine.device().tiltSensor = false;  // SDL's browser back end has no motion sensor
+  emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, OnContextLost);
+  emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, OnContextRestored);
   engine.device().onDataWritten = [] {
     // clang-format off
     EM_ASM({ if (Module.persistData) Module.persistData(); });

@@ -1,7 +1,8 @@
 // What the page and its browser test may read from the running game, the way
 // the end-to-end bot reads it natively: the active scene, where a named
 // widget is on the canvas, whether a named toggle is on, where a named
-// object stands. Exported to
+// object stands and which way it faces, where the objects of a tag stand.
+// Exported to
 // JavaScript (Module._citygame_*); read only, and only in the browser build.
 #include <emscripten.h>
 
@@ -17,6 +18,18 @@
 namespace {
 
 std::string gAnswer;
+
+// "x y z fx fy fz rx ry rz": position, forward and right of the object.
+std::string Pose(const platform::core::GameObject& object) {
+  const auto& t = object.transform();
+  auto p = t.position();
+  auto f = t.forward();
+  auto r = t.right();
+  char text[192];
+  std::snprintf(text, sizeof text, "%.3f %.3f %.3f %.4f %.4f %.4f %.4f %.4f %.4f", p.x, p.y, p.z, f.x, f.y, f.z, r.x,
+                r.y, r.z);
+  return text;
+}
 
 const char* Answer(std::string text) {
   gAnswer = std::move(text);
@@ -66,5 +79,24 @@ EMSCRIPTEN_KEEPALIVE const char* citygame_object_position(const char* name) {
   char text[96];
   std::snprintf(text, sizeof text, "%.3f %.3f %.3f", p.x, p.y, p.z);
   return Answer(text);
+}
+
+// The active object's pose, "x y z fx fy fz rx ry rz" (position, forward,
+// right), or "" when there is none.
+EMSCRIPTEN_KEEPALIVE const char* citygame_object_pose(const char* name) {
+  auto* object = FindActive(name);
+  return Answer(object ? Pose(*object) : "");
+}
+
+// The poses of every active object with that tag, separated by ";" ("" when
+// there is none).
+EMSCRIPTEN_KEEPALIVE const char* citygame_tagged_poses(const char* tag) {
+  if (!platform::core::Engine::HasCurrent() || !tag) return Answer("");
+  std::string text;
+  for (auto* object : platform::core::Engine::Current().FindObjectsWithTag(tag)) {
+    if (!text.empty()) text += ';';
+    text += Pose(*object);
+  }
+  return Answer(std::move(text));
 }
 }

@@ -134,10 +134,10 @@ GameObject& BuildDrivingControls(Transform& hudCanvas, GameObject& managers) {
   Caption(pad.ButtonObject(PadControl::Brake), "Drive Brake");
   Caption(pad.ButtonObject(PadControl::Handbrake), "Drive Handbrake");
   Caption(pad.ButtonObject(PadControl::Boost), "Drive Boost");
-  // The pad's steer buttons show when the player chose on-screen steering;
-  // by default the cars steer by tilt (on the desktop A / D tilt the virtual
-  // accelerometer) and the buttons stay hidden.
-  const bool steerOnScreen = !game::vehicles::DrivingSettings::Stored().tiltSteering;
+  // The pad's steer buttons show when the player chose on-screen steering or
+  // the device cannot tilt; by default the cars steer by tilt (on the desktop
+  // A / D tilt the virtual accelerometer) and the buttons stay hidden.
+  const bool steerOnScreen = !game::vehicles::DrivingSettings::Stored().SteersByTilt();
   for (PadControl steer : {PadControl::SteerLeft, PadControl::SteerRight})
     if (GameObject* button = pad.ButtonObject(steer)) {
       Caption(button, steer == PadControl::SteerLeft ? "Drive Left" : "Drive Right");

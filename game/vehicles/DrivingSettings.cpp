@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/Device.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 
@@ -49,6 +50,10 @@ DrivingSettings DrivingSettings::Stored() {
   s.rest.y = StoredFloat(kRestYKey, -1.0f, 1.0f, d.rest.y);
   s.autoAccelerate = StoredFlag(kAutoKey, d.autoAccelerate);
   return s;
+}
+
+bool DrivingSettings::SteersByTilt() const {
+  return tiltSteering && platform::core::SystemInfo::supportsTilt();
 }
 
 void DrivingSettings::Store() const {

@@ -21,6 +21,9 @@ struct DrivingSettings {
   bool autoAccelerate = false;
 
   static DrivingSettings Stored();
+  // The cars steer by tilt: chosen, and the device can tilt. Otherwise the
+  // on-screen steer buttons show and steer.
+  bool SteersByTilt() const;
   // Stores every value and commits at once.
   void Store() const;
 

@@ -24,7 +24,7 @@ void MobileInputGet::OnFirstFrame() {
   if (!pad) pad = platform::core::Engine::Current().FindObjectOfType<platform::vehicle::DrivePad>(true);
   setter = RefTo(pad);
   comfort = DrivingSettings::Stored();
-  useAccelerometer = comfort.tiltSteering;
+  useAccelerometer = comfort.SteersByTilt();
 }
 
 void MobileInputGet::OnPhysicsStep() {

@@ -29,6 +29,7 @@ void Quality::SetLevel(int level) {
 const std::vector<std::string>& Quality::names() { return CurrentDevice().qualityNames; }
 
 int SystemInfo::systemMemorySize() { return CurrentDevice().systemMemoryMB; }
+bool SystemInfo::supportsTilt() { return CurrentDevice().tiltSensor; }
 
 void Application::Quit() { CurrentDevice().quitRequested = true; }
 bool Application::quitRequested() { return CurrentDevice().quitRequested; }

@@ -23,6 +23,10 @@ struct DeviceState {
   int qualityLevel = 0;
   std::vector<std::string> qualityNames{"Low", "Medium", "High"};
   int systemMemoryMB = 4096;
+  // Whether the device can steer by tilt: a motion sensor, or on the desktop
+  // the keys that tilt a virtual one. False in the browser, where SDL has no
+  // motion sensor: the cars steer by the on-screen buttons there.
+  bool tiltSensor = true;
   int targetFrameRate = -1;
   bool quitRequested = false;
   std::vector<std::string> openedUrls;  // every address handed to the browser
@@ -54,6 +58,8 @@ class SystemInfo {
  public:
   // Total system memory in megabytes.
   static int systemMemorySize();
+  // Whether the device can steer by tilt (DeviceState::tiltSensor).
+  static bool supportsTilt();
 };
 
 class Application {

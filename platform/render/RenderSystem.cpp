@@ -53,6 +53,7 @@ RenderSystem::~RenderSystem() {
 
 void RenderSystem::AttachWindow(Window* window) {
   renderer_.reset();  // while the old window's context is still alive
+  graphicsLost_ = false;
   if (window_ && windowListener_) window_->RemoveCloseListener(windowListener_);
   windowListener_ = 0;
   window_ = window;
@@ -77,6 +78,22 @@ void RenderSystem::AttachWindow(Window* window) {
     device.screenWidth = size.width;
     device.screenHeight = size.height;
   }
+}
+
+void RenderSystem::GraphicsLost() {
+  if (graphicsLost_ || !renderer_) return;
+  graphicsLost_ = true;
+  renderer_.reset();
+  core::Log::Line("Renderer: the GL context is lost; drawing waits for it to come back");
+}
+
+bool RenderSystem::GraphicsRestored() {
+  if (!graphicsLost_) return renderer_ != nullptr;
+  graphicsLost_ = false;
+  if (window_ && !window_->headless()) renderer_ = Renderer::Create(*window_);
+  core::Log::Line(renderer_ ? "Renderer: the GL context is back; everything is uploaded again"
+                            : "Renderer: the GL context is back but no renderer could be made; drawing is off");
+  return renderer_ != nullptr;
 }
 
 void RenderSystem::SetOverlay(const ui::DrawList& list) {

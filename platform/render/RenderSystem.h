@@ -45,6 +45,18 @@ class RenderSystem : public core::EngineSystem {
   void AttachWindow(Window* window);
   bool hasGraphics() const { return renderer_ != nullptr; }
 
+  // The window's GL context is gone (a phone browser's tab sent to the
+  // background, a GPU reset): drawing stops and the renderer is dropped with
+  // its GPU copies. What it drew from stays on the CPU side (meshes, images,
+  // the UI's glyph atlas, the settings), and the game keeps running.
+  void GraphicsLost();
+  // The context is back: a new renderer compiles its programs and makes its
+  // buffers, and meshes and textures are uploaded again as they are drawn.
+  // False (with a log line) when no renderer can be made; nothing happens
+  // when graphics were not lost.
+  bool GraphicsRestored();
+  bool graphicsLost() const { return graphicsLost_; }
+
   // The UI drawn over the 3D view in the next Draw phase (copied).
   void SetOverlay(const ui::DrawList& list);
   void ClearOverlay();
@@ -89,6 +101,7 @@ class RenderSystem : public core::EngineSystem {
   Window* window_ = nullptr;
   int windowListener_ = 0;
   std::unique_ptr<Renderer> renderer_;
+  bool graphicsLost_ = false;
   RenderSettings settings_;
   RenderStats stats_;
   ui::DrawList overlay_;

@@ -27,6 +27,8 @@ TEST(CommandLine, EveryMistakeIsOnePlainSentenceAndStatusTwo) {
       {{"--frames", "-3"}, "--frames takes a whole number"},
       {{"--seconds", "0"}, "--seconds takes a number of seconds above 0"},
       {{"--seconds", "inf"}, "--seconds takes a number of seconds above 0"},
+      {{"--seconds", "0x1p3"}, "--seconds takes a number of seconds above 0, not \"0x1p3\""},
+      {{"--seconds", "1e999"}, "--seconds takes a number of seconds above 0"},
       {{"--seed", "-1"}, "--seed takes a whole number from 0"},
       {{"--seed", "12x"}, "not \"12x\""},
       {{"--seed"}, "--seed needs a value"},

@@ -80,6 +80,22 @@ function installReaders() {
       const text = Module.ccall('citygame_object_position', 'string', ['string'], [name]);
       return text ? text.split(' ').map(Number) : null;
     },
+    // {p, f, r} (position, forward, right as [x, y, z]) of the named object, or null.
+    pose: (name) => {
+      if (!running()) return null;
+      const text = Module.ccall('citygame_object_pose', 'string', ['string'], [name]);
+      return text ? cg.readPose(text) : null;
+    },
+    // The poses of every active object with the tag.
+    tagged: (tag) => {
+      if (!running()) return [];
+      const text = Module.ccall('citygame_tagged_poses', 'string', ['string'], [tag]);
+      return text ? text.split(';').map(cg.readPose) : [];
+    },
+    readPose: (text) => {
+      const v = text.split(' ').map(Number);
+      return {p: v.slice(0, 3), f: v.slice(3, 6), r: v.slice(6, 9)};
+    },
     // The state of the game's Web Audio context ("suspended", "running"), "none" before it is made.
     audio: () => (running() && Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'),
     // 1 or 0 for the named toggle, -1 while it is not shown.
@@ -89,6 +105,170 @@ function installReaders() {
 const widgetCentre = (name) => window.cg.widget(name);
 const objectPosition = (name) => window.cg.position(name);
 const sceneIndex = () => window.cg.sceneIndex();
+
+// The nearest car door to the player (or, while the player drives, to the
+// point `near`): {p, f, r} (the door turns with its car; its outside is the
+// car's left, -r).
+async function nearestDoor(page, near) {
+  return page.evaluate((at) => {
+    const me = cg.pose('Player');
+    const from = at || (me && me.p);
+    if (!from) return null;
+    const far = (d) => Math.hypot(d.p[0] - from[0], d.p[2] - from[2]);
+    return cg.tagged('CDoor').sort((a, b) => far(a) - far(b))[0] || null;
+  }, near || null);
+}
+
+// The player walks where it faces (the joystick pushed up) and turns with the
+// view: a finger dragged across the look area, sideways by the pixels that
+// turn the body by the angle still missing (measured on the first drag).
+const look = {x: width * 0.75, y: height * 0.45, degreesPerPixel: 0};
+function bearing(me, to) {
+  const dx = to[0] - me.p[0], dz = to[2] - me.p[2];
+  const ahead = dx * me.f[0] + dz * me.f[2], aside = dx * me.r[0] + dz * me.r[2];
+  return {degrees: (Math.atan2(aside, ahead) * 180) / Math.PI, metres: Math.hypot(dx, dz)};
+}
+async function turnTowards(page, to) {
+  for (let i = 0; i < 8; i++) {
+    const me = await page.evaluate(() => cg.pose('Player'));
+    if (!me) return false;
+    const off = bearing(me, to).degrees;
+    if (Math.abs(off) < 8) return true;
+    const pixels = look.degreesPerPixel ? Math.max(-250, Math.min(250, off / look.degreesPerPixel)) : 60;
+    const finger = await page.touchscreen.touchStart(look.x, look.y);
+    for (let step = 1; step <= 5; step++) {
+      await finger.move(look.x + (pixels * step) / 5, look.y);
+      await sleep(40);
+    }
+    await finger.end();
+    await sleep(400);  // the body follows the view
+    const after = bearing(await page.evaluate(() => cg.pose('Player')), to).degrees;
+    const turned = off - after;
+    if (process.env.WEB_TEST_TRACE) console.error(`turn ${off.toFixed(1)} by ${pixels.toFixed(0)} px -> ${after.toFixed(1)}`);
+    if (Math.abs(turned) > 1 && Math.abs(pixels) > 0) look.degreesPerPixel = turned / pixels;
+  }
+  return false;
+}
+// Turns to `target()` and walks to it in short pushes of the joystick until
+// `arrived()` or `seconds` pass.
+async function walkTowards(page, stick, target, arrived, seconds) {
+  const end = Date.now() + seconds * 1000;
+  while (Date.now() < end) {
+    if (await arrived()) return true;
+    const to = await target();
+    if (!to) return false;
+    await turnTowards(page, to);
+    const finger = await page.touchscreen.touchStart(stick.x, stick.y);
+    await finger.move(stick.x, stick.y - stick.h * 0.2);
+    await finger.move(stick.x, stick.y - stick.h * 0.4);
+    const me = await page.evaluate(() => cg.pose('Player'));
+    const metres = me ? bearing(me, to).metres : 1;
+    for (let t = 0; t < Math.min(1500, metres * 200) && !(await arrived()); t += 50) await sleep(50);
+    await finger.end();
+    if (process.env.WEB_TEST_TRACE) console.error(`walked towards ${to.map((v) => v.toFixed(1))}: ${JSON.stringify((await page.evaluate(() => cg.pose('Player')))?.p)}`);
+  }
+  return arrived();
+}
+
+// A car ordered through the phone, walked to by the joystick, entered by the
+// drive button, driven by the on-screen pedal (the steer buttons show in the
+// browser: it has no tilt sensor), left again.
+async function driveAnOrderedCar(page, tap) {
+  // The car arrives a few metres ahead of the player: turned round, that is
+  // the street just walked, clear of the houses.
+  const me = await page.evaluate(() => cg.pose('Player'));
+  await turnTowards(page, [me.p[0] - me.f[0] * 10, 0, me.p[2] - me.f[2] * 10]);
+  const doorsBefore = (await page.evaluate(() => cg.tagged('CDoor'))).length;
+  await tap('PhoneButton');
+  const app = await waitFor(page, widgetCentre, 20, 'App Phone Cars');
+  check('the phone opens by touch', app);
+  if (!app) return;
+  await sleep(1500);  // the phone slides in
+  await tap('App Phone Cars');
+  await waitFor(page, widgetCentre, 20, 'Car Phone Car Lambo');
+  await sleep(500);
+  await tap('Car Phone Car Lambo');
+  const delivered = await waitFor(page, (n) => cg.tagged('CDoor').length > n, 30, doorsBefore);
+  check('a car ordered through the phone arrives', delivered);
+  await tap('PhoneButton');  // the phone slides away
+  await sleep(2500);  // the car drops and settles
+  if (!delivered) return;
+
+  // Walk round to the door's outside, then into it, until the drive button shows.
+  const stick = await waitFor(page, widgetCentre, 10, 'Joystick');
+  const driveShown = () => page.evaluate(widgetCentre, 'DriveButton');
+  const outside = async () => {
+    const door = await nearestDoor(page);
+    return door && [door.p[0] - door.r[0] * 2.0, 0, door.p[2] - door.r[2] * 2.0];
+  };
+  const near = async () => {
+    const [me, spot] = [await page.evaluate(() => cg.pose('Player')), await outside()];
+    return (await driveShown()) || (me && spot && Math.hypot(spot[0] - me.p[0], spot[2] - me.p[2]) < 0.8);
+  };
+  await walkTowards(page, stick, outside, near, 45);
+  // The walk may carry the player through the door's volume: back to it, and
+  // the drive button tapped the moment it shows.
+  let atDoor = null;
+  for (let tries = 0; tries < 4 && !atDoor; tries++) {
+    await walkTowards(page, stick, async () => (await nearestDoor(page))?.p, driveShown, 20);
+    atDoor = await driveShown();
+  }
+  const [meAtEnd, doorAtEnd] = [await page.evaluate(() => cg.pose('Player')), await nearestDoor(page)];
+  check('walking up to the car by the joystick shows the drive button', atDoor,
+      atDoor ? '' : `player at ${meAtEnd && meAtEnd.p.map((v) => v.toFixed(1))}, door at ${doorAtEnd && doorAtEnd.p.map((v) => v.toFixed(1))}`);
+  if (!atDoor) return;
+  await page.touchscreen.tap(atDoor.x, atDoor.y);
+  const pedal = await waitFor(page, widgetCentre, 10, 'Pedal');
+  check('the drive button gets in', pedal);
+  if (!pedal) return;
+
+  // The pedal held drives the car.
+  const steer = await page.evaluate(widgetCentre, 'Steer Left');
+  check('the steer buttons show in the browser', steer);
+  const start = await nearestDoor(page, doorAtEnd.p);
+  const gas = await page.touchscreen.touchStart(pedal.x, pedal.y);
+  await sleep(3000);
+  const straight = await nearestDoor(page, start.p);
+  const driven = Math.hypot(straight.p[0] - start.p[0], straight.p[2] - start.p[2]);
+  check('the on-screen pedal drives the car', driven > 3.0, `${driven.toFixed(2)} m in 3 s`);
+  await gas.end();
+  await sleep(2000);
+  await tap('DriveButton');
+  const onFoot = await waitFor(page, widgetCentre, 10, 'Joystick');
+  check('the drive button gets out again', onFoot);
+}
+
+// The browser takes the WebGL context away (as a phone does with a tab in the
+// background) and gives it back: the game goes on without drawing, then
+// draws the city again.
+async function loseAndRestoreTheContext(page) {
+  const said = (text) => Module.logLines.some((line) => line.includes(text));  // evaluated in the page
+  const lost = await page.evaluate(() => {
+    const gl = Module.canvas.getContext('webgl2');
+    window.cgLoseContext = gl && gl.getExtension('WEBGL_lose_context');
+    if (!window.cgLoseContext) return false;
+    window.cgLoseContext.loseContext();
+    return true;
+  });
+  check('the page can lose its WebGL context', lost);
+  if (!lost) return;
+  const paused = await waitFor(page, said, 10, 'the GL context is lost');
+  const frames = () => page.evaluate(() => Number(Module.ccall('citygame_frame_report', 'string', [], []).split(' ')[1]));
+  await frames();
+  await sleep(1000);
+  const framesWhileLost = await frames();
+  const scene = await page.evaluate(sceneIndex);
+  check('the game stops drawing and goes on while the context is lost', paused && framesWhileLost > 0 && scene === 3,
+      `${framesWhileLost} frames in 1 s, scene ${scene}`);
+  await page.evaluate(() => window.cgLoseContext.restoreContext());
+  const back = await waitFor(page, said, 10, 'the GL context is back; everything');
+  check('the renderer is made again when the context comes back', back);
+  await sleep(2000);
+  const shot = await page.screenshot({encoding: 'base64'});
+  if (process.env.WEB_TEST_PICTURES) writeFileSync(join(process.env.WEB_TEST_PICTURES, 'restored.png'), shot, 'base64');
+  const picture = await checkPicture(page, shot, {x: width / 2, y: height / 2, w: 10, h: 10});
+  check('the city is drawn again after the context is restored', picture.colours > 200, `${picture.colours} colours`);
+}
 
 const server = await startServer(pageDir);
 const profile = mkdtempSync(join(tmpdir(), 'citygame-web-test-'));
@@ -173,6 +353,9 @@ try {
   const after = await page.evaluate(objectPosition, 'Player');
   const walked = Math.hypot(after[0] - before[0], after[2] - before[2]);
   check('the joystick walks the player', walked > 1.0, `${walked.toFixed(2)} m`);
+
+  await driveAnOrderedCar(page, tap);
+  await loseAndRestoreTheContext(page);
 
   // After a reload the stored setting is still there.
   await page.reload({waitUntil: 'load'});

@@ -5,6 +5,7 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/core/Device.h"
 #include "platform/core/Prefs.h"
 
 #include <cmath>
@@ -92,6 +93,23 @@ TEST_F(DrivingComfortTest, OnScreenSteeringLeavesTheTiltAlone) {
   In().SetAcceleration({0.5f, 0.0f, 0.0f});
   Physics(3);
   EXPECT_EQ(car->controls().steer, 0.0f);
+}
+
+// The browser cannot tilt: the chosen tilt steering gives way to the steer
+// buttons (and the keys), so the car still steers.
+TEST_F(DrivingComfortTest, ADeviceThatCannotTiltSteersByTheButtons) {
+  platform::core::CurrentDevice().tiltSensor = false;
+  game::vehicles::DrivingSettings settings;
+  ASSERT_TRUE(settings.tiltSteering);
+  EXPECT_FALSE(settings.SteersByTilt());
+  MobileInputGet& input = Start(settings);
+  EXPECT_FALSE(input.useAccelerometer);
+  In().SetAcceleration({0.5f, 0.0f, 0.0f});
+  Physics(3);
+  EXPECT_EQ(car->steer(), 0.0f) << "the tilt steers nothing";
+  In().KeyDown(KeyCode::A);
+  Physics(3);
+  EXPECT_LT(car->steer(), 0.0f) << "the left steer key steers left";
 }
 
 TEST_F(DrivingComfortTest, DamagedStoredValuesFallBackToTheDefaults) {
