@@ -106,10 +106,10 @@ TEST_F(DrivingComfortTest, ADeviceThatCannotTiltSteersByTheButtons) {
   EXPECT_FALSE(input.useAccelerometer);
   In().SetAcceleration({0.5f, 0.0f, 0.0f});
   Physics(3);
-  EXPECT_EQ(car->steer(), 0.0f) << "the tilt steers nothing";
+  EXPECT_EQ(car->controls().steer, 0.0f) << "the tilt steers nothing";
   In().KeyDown(KeyCode::A);
   Physics(3);
-  EXPECT_LT(car->steer(), 0.0f) << "the left steer key steers left";
+  EXPECT_LT(car->controls().steer, 0.0f) << "the left steer key steers left";
 }
 
 TEST_F(DrivingComfortTest, DamagedStoredValuesFallBackToTheDefaults) {
