@@ -1,6 +1,6 @@
 // WorldImpl: the Bullet world's life and the registration of components.
 // Building entries is in WorldBodies.cpp, the step in WorldSync.cpp, the
-// reports in WorldReports.cpp.
+// joints in WorldJoints.cpp, the reports in WorldReports.cpp.
 #include "platform/physics/internal/WorldImpl.h"
 
 #include <algorithm>
@@ -207,45 +207,6 @@ void WorldImpl::RigidbodyChanged(Rigidbody& rb) {
   if (!rb.entry_) return;
   rb.entry_->needsReadd = true;
   structureDirty = true;
-}
-
-// ---------------------------------------------------------------- joints
-
-void WorldImpl::AddJoint(Joint& j) {
-  if (j.slot_) return;
-  auto slot = std::make_unique<JointSlot>();
-  slot->world = this;
-  slot->joint = &j;
-  j.slot_ = slot.get();
-  jointSlots.push_back(std::move(slot));
-  jointsDirty = true;
-}
-
-void WorldImpl::RemoveJoint(Joint& j) {
-  JointSlot* s = j.slot_;
-  if (!s) return;
-  DestroyJoint(*s);
-  j.slot_ = nullptr;
-  jointSlots.erase(std::find_if(jointSlots.begin(), jointSlots.end(), [&](auto& p) { return p.get() == s; }));
-}
-
-void WorldImpl::JointChanged(Joint& j) {
-  if (!j.slot_) return;
-  DestroyJoint(*j.slot_);
-  j.slot_->framed = false;
-  jointsDirty = true;
-}
-
-void WorldImpl::DestroyJoint(JointSlot& j) {
-  if (j.constraint && world) world->removeConstraint(j.constraint.get());
-  j.constraint.reset();
-  j.a = j.b = nullptr;
-  jointsDirty = true;
-}
-
-void WorldImpl::DestroyJointsOf(BodyEntry* e) {
-  for (auto& j : jointSlots)
-    if (j->constraint && (j->a == e || j->b == e)) DestroyJoint(*j);
 }
 
 void WorldImpl::RefilterAll() {

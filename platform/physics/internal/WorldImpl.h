@@ -7,9 +7,23 @@
 //   Mover   - one per CharacterMover.
 // Every Bullet object's user pointer is its BodyEntry. Structure changes
 // (enable, disable, re-parent, shape edits) are queued and applied by Sync.
-// Files: WorldImpl.cpp (life, registration), WorldBodies.cpp (entries and
-// pairing rules), WorldShapes.cpp, WorldSync.cpp (sync, step, write-back,
-// joints), WorldReports.cpp (trigger and collision reports).
+// Files (all in internal/):
+//   WorldImpl.h, WorldImpl.cpp  this class: the Bullet world's life, the
+//                               registration of components, counts, scene
+//                               loads
+//   WorldRecords.h              the records: BodyEntry, ColliderSlot,
+//                               JointSlot, the creation sequence
+//   BulletMath.h                conversions to and from Bullet's math
+//   WorldShapes.h, .cpp         Bullet shapes of the collider kinds
+//   WorldBodies.cpp             entries: which body a collider belongs to,
+//                               building Bullet bodies, the pairing rules,
+//                               contact surfaces, collider poses
+//   WorldSync.cpp               bringing Bullet in line with the transforms,
+//                               the step, the write-back of poses
+//   WorldJoints.cpp             joint slots and their Bullet constraints
+//   WorldReports.cpp,           trigger and collision reports after a step
+//   ReportList.h                and the records they are made from
+//   BulletAccess.h              what other platform packages may reach
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
@@ -25,7 +39,10 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/internal/BulletMath.h"
 #include "platform/physics/internal/ReportList.h"
+#include "platform/physics/internal/WorldRecords.h"
+#include "platform/physics/internal/WorldShapes.h"
 
 namespace platform::core {
 class Engine;
@@ -41,138 +58,6 @@ struct Collision;
 }  // namespace platform::physics
 
 namespace platform::physics::internal {
-
-inline btVector3 ToBt(const Vec3& v) {
-  return btVector3(v.x, v.y, v.z);
-}
-inline Vec3 FromBt(const btVector3& v) {
-  return Vec3(v.x(), v.y(), v.z());
-}
-inline btQuaternion ToBt(const Quat& q) {
-  return btQuaternion(q.x, q.y, q.z, q.w);
-}
-inline Quat FromBt(const btQuaternion& q) {
-  return Quat(q.w(), q.x(), q.y(), q.z());
-}
-inline btTransform PoseOf(const core::Transform& t) {
-  return btTransform(ToBt(t.rotation()), ToBt(t.position()));
-}
-
-// Shortest rotation taking unit vector `from` onto unit vector `to`.
-inline Quat RotationBetween(const Vec3& from, const Vec3& to) {
-  float c = glm::dot(from, to);
-  if (c > 0.99999f) return Quat(1, 0, 0, 0);
-  if (c < -0.99999f) {
-    Vec3 axis = glm::cross(Vec3(1, 0, 0), from);
-    if (glm::length(axis) < 1e-4f) axis = glm::cross(Vec3(0, 0, 1), from);
-    return glm::angleAxis(3.14159265f, glm::normalize(axis));
-  }
-  return glm::normalize(glm::angleAxis(std::acos(c), glm::normalize(glm::cross(from, to))));
-}
-inline bool IsFinite(const Vec3& v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-struct BodyEntry;
-// Shapes (WorldShapes.cpp): a convex shape for a box, sphere, capsule or
-// mover scaled by `scale`; a mesh shape appended to the entry's shapes
-// (false, with a log line, when no triangle is left).
-std::unique_ptr<btCollisionShape> ConvexShape(const Collider& c, const Vec3& scale);
-bool BuildMeshShape(BodyEntry& e, const MeshCollider& mesh);
-
-// Bullet's contact-added callback: the pair's friction and bounciness.
-bool CombineSurfaces(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int partId0, int index0,
-                     const btCollisionObjectWrapper* w1, int partId1, int index1);
-
-// World pose of a single collider's Bullet object (see WorldBodies.cpp).
-btTransform ColliderPose(const Collider& c, const Vec3& worldUp);
-
-enum class BodyKind { Rigid, Static, Trigger, Mover };
-
-struct ColliderSlot;
-
-class WorldImpl;
-// Creation order shared by colliders and bodies.
-uint64_t NextSequence();
-
-struct BodyEntry {
-  WorldImpl* world = nullptr;
-  BodyKind kind = BodyKind::Static;
-  uint64_t sequence = 0;
-  Rigidbody* rigidbody = nullptr;                         // Rigid: its body; others: the attached body, if any
-  Collider* collider = nullptr;                           // Static, Trigger, Mover: the one collider
-  std::vector<ColliderSlot*> children;                    // Rigid: compound children in index order
-  std::vector<std::unique_ptr<btCollisionShape>> shapes;  // owned shapes (compound last)
-  std::vector<std::unique_ptr<btTriangleIndexVertexArray>> meshes;
-  std::vector<std::vector<btVector3>> meshVertices;
-  std::vector<std::vector<int>> meshIndices;
-  std::unique_ptr<btRigidBody> body;
-  btCollisionShape* shape = nullptr;
-  bool compound = false;  // Rigid: shape is a btCompoundShape (else its one child's shape)
-  uint64_t stamp = 0;     // transform stamp last pushed or written
-  Vec3 builtScale{1.0f};
-  int layer = 0;
-  bool inWorld = false;
-  bool needsBuild = true;   // shape (re)build pending
-  bool needsReadd = false;  // attributes changed: remove and add again
-  bool moving = false;      // moves by transform (kinematic flag in Bullet)
-  bool dynamic = false;     // simulated by Bullet
-  bool trigger = false;
-  bool collides = true;  // detectCollisions of the body
-  bool dead = false;
-  bool wasActive = false;
-  bool meshWarned = false;
-  uint64_t staleBoundsAt = 0;  // a trigger's bounds were left to the step of this number
-  float dampingDt = -1.0f, dampingDrag = -1.0f, dampingAngular = -1.0f;
-  Vec3 preVelocity{0.0f};
-};
-
-// A volume or kinematic body that follows its transform but touches nothing
-// and is found by no query (a ragdoll carried while its person lives): Bullet
-// keeps it asleep, its bounds are left where they are and it pairs with
-// nothing; it enters the world in full when it starts to collide.
-inline bool Inert(const BodyEntry& e) {
-  return !e.collides && !e.dynamic;
-}
-
-// Broadphase filter groups (Bullet's group / mask test runs before the
-// pairing rules): solid volumes that never moved, and the rest. Inert
-// objects have neither group and no mask.
-constexpr int kGroupMoving = 1;
-constexpr int kGroupStaticSolid = 2;
-
-struct ColliderSlot {
-  WorldImpl* world = nullptr;
-  Collider* collider = nullptr;
-  BodyEntry* entry = nullptr;
-  int child = -1;                 // index in a Rigid compound
-  Rigidbody* attached = nullptr;  // resolved attached body
-  bool needsResolve = true;
-  uint64_t stamp = 0;
-  btTransform local;  // Rigid child: pose in the body's frame
-  // The collider's transform and its parents when it was last resolved: while
-  // they are the same, its attached body is too (bodies added or removed
-  // above it mark it for resolving themselves). A deeper chain than it holds
-  // never counts as the same.
-  static constexpr size_t kAncestryDepth = 16;
-  const core::Transform* ancestry[kAncestryDepth] = {};
-  size_t ancestryDepth = 0;
-  bool SameAncestry() const;
-  void NoteAncestry();
-};
-
-struct JointSlot {
-  WorldImpl* world = nullptr;
-  Joint* joint = nullptr;
-  std::unique_ptr<btTypedConstraint> constraint;
-  BodyEntry* a = nullptr;
-  BodyEntry* b = nullptr;
-  bool warned = false;
-  // Frames in each body, taken at the first build and kept across rebuilds
-  // (a ragdoll that leaves and re-enters the world keeps its rest pose).
-  bool framed = false;
-  btTransform frameA, frameB;
-};
 
 using StepAction = std::function<void(btDiscreteDynamicsWorld&, float)>;
 
