@@ -33,7 +33,8 @@ void SkidMarkMesh::OnCreate() {
   mesh_->normals.assign(n, Vec3(0, 1, 0));
   mesh_->uvs.assign(n, Vec2(0.0f));
   mesh_->colors.assign(n, Vec4(1.0f, 1.0f, 1.0f, 0.0f));
-  mesh_->indices.assign(static_cast<size_t>(maxQuads_) * 6, 0u);
+  // The indices grow with the quads laid, so only laid quads are drawn.
+  mesh_->indices.reserve(static_cast<size_t>(maxQuads_) * 6);
   mesh_->MarkChanged();
   auto* renderer = GetComponent<render::MeshRenderer>();
   if (!renderer) renderer = &gameObject().AddComponent<render::MeshRenderer>();
@@ -66,6 +67,7 @@ void SkidMarkMesh::AddQuad(const Vec3& left0, const Vec3& right0, const Vec3& le
   uint32_t tri[6] = {0, 2, 3, 0, 3, 1};
   if (!up) tri[1] = 3, tri[2] = 2, tri[4] = 1, tri[5] = 3;
   auto ib = static_cast<size_t>(next_) * 6;
+  if (mesh_->indices.size() < ib + 6) mesh_->indices.resize(ib + 6);
   for (int i = 0; i < 6; ++i) mesh_->indices[ib + i] = base + tri[i];
   next_ = (next_ + 1) % maxQuads_;
   count_ = std::min(count_ + 1, maxQuads_);

@@ -1,7 +1,8 @@
 #pragma once
 // The scene's skid marks: one object ("Skid Marks") whose MeshRenderer draws
 // a ring of up to `maxQuads` dark, see-through quads in world space; when it
-// is full the oldest quad gives way. TireMarks find it (or make it) with
+// is full the oldest quad gives way. The mesh holds the indices of the laid
+// quads only (none before the first), so unlaid slots cost no drawing. TireMarks find it (or make it) with
 // ForScene(). The mesh is rebuilt at most once a frame, after every frame
 // step that added quads.
 //

@@ -111,11 +111,15 @@ TEST_F(VehicleTest, SkidSmokeStepRunsFirstAndItsParticlesFollowTheSlide) {
 TEST_F(VehicleTest, SkidMarksKeepARingOfQuads) {
   GameObject& o = GameObject::Create("Marks");
   auto& marks = o.AddComponent<vh::SkidMarkMesh>();
+  // Only laid quads are drawn: the indices grow with them up to the ring's size.
+  EXPECT_TRUE(marks.mesh()->indices.empty());
   for (int i = 0; i < marks.maxQuads() + 5; ++i) {
+    if (i == 3) EXPECT_EQ(marks.mesh()->indices.size(), 3u * 6u);
     float z = static_cast<float>(i);
     marks.AddQuad(Vec3(-0.1f, 0, z), Vec3(0.1f, 0, z), Vec3(-0.1f, 0, z + 1), Vec3(0.1f, 0, z + 1), 1.0f);
   }
   EXPECT_EQ(marks.quadCount(), marks.maxQuads());
+  EXPECT_EQ(marks.mesh()->indices.size(), static_cast<size_t>(marks.maxQuads()) * 6u);
   // The oldest quad gave way to the newest: slot 0 holds quad maxQuads.
   EXPECT_FLOAT_EQ(marks.mesh()->positions[0].z, static_cast<float>(marks.maxQuads()));
   // Faces up.
