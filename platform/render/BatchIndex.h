@@ -50,14 +50,65 @@ struct BatchKeyHash {
   }
 };
 
+// The batch index kept from build to build, so a steady frame allocates
+// nothing: a key seen before keeps its map entry (stamped with the build that
+// last used it), and the batches of the last build go to a spare list with
+// their instance lists' room, to be taken up again by the next build.
 struct RenderSystem::BatchIndex {
-  std::unordered_map<BatchKey, int, BatchKeyHash> opaque;
-  std::unordered_map<BatchKey, int, BatchKeyHash> transparent;
-  std::unordered_map<const Mesh*, int> casters;
-  void Clear() {
-    opaque.clear();
-    transparent.clear();
-    casters.clear();
+  struct Slot {
+    int index = 0;       // the batch's place in its list in the build `build`
+    uint64_t build = 0;  // 0: never used
+  };
+  std::unordered_map<BatchKey, Slot, BatchKeyHash> opaque;
+  std::unordered_map<BatchKey, Slot, BatchKeyHash> transparent;
+  std::unordered_map<const Mesh*, Slot> casters;
+  std::vector<RenderBatch> spare;
+  uint64_t build = 0;
+
+  // Starts a build into `out`: its batches are emptied into the spare list,
+  // and keys unused for a while are forgotten once the maps have grown well
+  // past what one build uses.
+  void Begin(RenderQueue& out) {
+    for (auto* list : {&out.opaque, &out.transparent, &out.shadowCasters}) {
+      for (RenderBatch& b : *list) {
+        b.instances.clear();
+        b.tints.clear();
+        spare.push_back(std::move(b));
+      }
+      list->clear();
+    }
+    ++build;
+    Prune(opaque);
+    Prune(transparent);
+    Prune(casters);
+  }
+
+  // The batch of `key` in `list` for this build, added (from the spare list
+  // when it has one) when the build has none yet; `added` tells which.
+  template <class Map, class Key>
+  RenderBatch& Find(Map& map, const Key& key, std::vector<RenderBatch>& list, bool& added) {
+    Slot& slot = map[key];
+    added = slot.build != build;
+    if (added) {
+      slot = {static_cast<int>(list.size()), build};
+      if (spare.empty()) {
+        list.emplace_back();
+      } else {
+        list.push_back(std::move(spare.back()));
+        spare.pop_back();
+      }
+    }
+    return list[static_cast<size_t>(slot.index)];
+  }
+
+ private:
+  static constexpr uint64_t kForgetAfterBuilds = 600;
+  static constexpr size_t kPruneAbove = 1024;
+  template <class Map>
+  void Prune(Map& map) {
+    if (map.size() <= kPruneAbove) return;
+    for (auto it = map.begin(); it != map.end();)
+      it = build - it->second.build > kForgetAfterBuilds ? map.erase(it) : std::next(it);
   }
 };
 

@@ -24,6 +24,7 @@ struct RenderBatch {
   std::vector<Mat4> instances;  // world matrices
   std::vector<Vec4> tints;      // the material colour of each instance (none for shadow casters)
   float sortDistance = 0.0f;    // transparent batches: far to near
+  uint32_t order = 0;           // the build's order of first meeting (kept by ties of that sort)
   bool receiveShadows = true;
 };
 

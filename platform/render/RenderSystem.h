@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform::core {
@@ -119,6 +120,14 @@ class RenderSystem : public core::EngineSystem {
   std::vector<ParticleSystem*> particles_;
   std::vector<RenderQueue> queues_;           // reused frame to frame
   std::vector<MeshRenderer*> casterScratch_;  // BuildQueue: shadow casters still to test
+  struct LightCandidate {
+    PointLightData data;
+    float score;   // distance to the camera less the range: nearest first
+    size_t order;  // ties: the order met
+  };
+  std::vector<LightCandidate> lightScratch_;  // BuildLights
+  // BuildParticles: the systems with particles, with their registration order.
+  std::vector<std::pair<const ParticleSystem*, size_t>> particleScratch_;
   // UpdateVisibility: the renderers whose visibility changed, and the
   // components of one of them being told (reused frame to frame).
   std::vector<core::Ref<MeshRenderer>> visibilityChanged_;

@@ -51,25 +51,25 @@ void RenderSystem::BuildLights(const Camera& camera, RenderQueue& out) {
     out.softShadows = out.shadows && sun->shadows == LightShadows::Soft && settings_.shadows == ShadowQuality::All;
     if (out.shadows) out.shadowViewProjection = ShadowMatrix(out.sunDirection, ct.position(), ct.forward(), settings_);
   }
-  struct Candidate {
-    PointLightData data;
-    float score;
-  };
-  std::vector<Candidate> candidates;
+  std::vector<LightCandidate>& candidates = lightScratch_;
+  candidates.clear();
   Vec3 eye = ct.position();
   for (const Light* l : lights_) {
     if (l->type != LightType::Point || l->intensity <= 0.0f || l->range <= 0.0f) continue;
     Vec3 p = l->transform().position();
-    candidates.push_back({{p, l->color * l->intensity, l->range}, glm::distance(p, eye) - l->range});
+    candidates.push_back({{p, l->color * l->intensity, l->range}, glm::distance(p, eye) - l->range, candidates.size()});
   }
   for (const ParticleSystem* ps : particles_) {
     float flash = ps->flashNow();
     if (flash <= 0.0f || ps->flashRange <= 0.0f) continue;
     Vec3 p = ps->transform().position();
-    candidates.push_back({{p, ps->flashColor * flash, ps->flashRange}, glm::distance(p, eye) - ps->flashRange});
+    candidates.push_back(
+        {{p, ps->flashColor * flash, ps->flashRange}, glm::distance(p, eye) - ps->flashRange, candidates.size()});
   }
-  std::stable_sort(candidates.begin(), candidates.end(),
-                   [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
+  // Ties keep the order met (a sort that needs no buffer of its own).
+  std::sort(candidates.begin(), candidates.end(), [](const LightCandidate& a, const LightCandidate& b) {
+    return a.score != b.score ? a.score < b.score : a.order < b.order;
+  });
   for (size_t i = 0; i < candidates.size() && i < static_cast<size_t>(kMaxPointLights); ++i)
     out.pointLights.push_back(candidates[i].data);
 }
@@ -84,9 +84,8 @@ void RenderSystem::BuildQueue(const Camera& camera, RenderQueue& out) {
   out.background = camera.backgroundColor;
   out.blur = camera.blur;
   out.settings = settings_;
-  out.opaque.clear();
-  out.transparent.clear();
-  out.shadowCasters.clear();
+  BatchIndex& index = *batchIndex_;
+  index.Begin(out);
   BuildLights(camera, out);
 
   int maskIndex = -1;
@@ -96,8 +95,6 @@ void RenderSystem::BuildQueue(const Camera& camera, RenderQueue& out) {
   Vec3 forward = glm::normalize(ct.forward());
   Frustum shadowFrustum = Frustum::FromMatrix(out.shadowViewProjection);
 
-  BatchIndex& index = *batchIndex_;
-  index.Clear();
   CompactRenderers();
   // Shadows land only where the shadow map reaches: within this distance
   // of the camera along its view (the map's box: 0.8 of its half size ahead,
@@ -133,16 +130,15 @@ void RenderSystem::BuildQueue(const Camera& camera, RenderQueue& out) {
     if (seen) {
       auto& list = mat.transparent ? out.transparent : out.opaque;
       auto& map = mat.transparent ? index.transparent : index.opaque;
-      auto [it, added] = map.try_emplace(BatchKey::Of(mesh, mat, r->receiveShadows), static_cast<int>(list.size()));
+      bool added = false;
+      RenderBatch& batch = index.Find(map, BatchKey::Of(mesh, mat, r->receiveShadows), list, added);
       if (added) {
-        RenderBatch b;
-        b.mesh = mesh;
-        b.material = &mat;
-        b.receiveShadows = r->receiveShadows;
-        b.sortDistance = glm::distance(Vec3(world[3]), out.cameraPosition);
-        list.push_back(std::move(b));
+        batch.mesh = mesh;
+        batch.material = &mat;
+        batch.receiveShadows = r->receiveShadows;
+        batch.sortDistance = glm::distance(Vec3(world[3]), out.cameraPosition);
+        batch.order = static_cast<uint32_t>(list.size() - 1);
       }
-      RenderBatch& batch = list[static_cast<size_t>(it->second)];
       batch.instances.push_back(world);
       batch.tints.push_back(mat.color);
       if (out.shadows && r->receiveShadows && !mat.unlit &&
@@ -164,33 +160,42 @@ void RenderSystem::BuildQueue(const Camera& camera, RenderQueue& out) {
     swept.Encapsulate(Bounds{b.center + sun * length, b.extents});
     if (!frustum.IntersectsWithin(swept, out.cameraPosition, forward, shadowReach)) continue;
     const Mesh* mesh = r->mesh.get();
-    auto [it, added] = index.casters.try_emplace(mesh, static_cast<int>(out.shadowCasters.size()));
+    bool added = false;
+    RenderBatch& batch = index.Find(index.casters, mesh, out.shadowCasters, added);
     if (added) {
-      RenderBatch batch;
       batch.mesh = mesh;
       batch.material = r->sharedMaterials_.empty() ? &DefaultMaterial() : r->sharedMaterials_[0].get();
-      out.shadowCasters.push_back(std::move(batch));
+      batch.receiveShadows = true;
+      batch.sortDistance = 0.0f;
+      batch.order = static_cast<uint32_t>(out.shadowCasters.size() - 1);
     }
-    out.shadowCasters[static_cast<size_t>(it->second)].instances.push_back(r->transform().localToWorldMatrix());
+    batch.instances.push_back(r->transform().localToWorldMatrix());
   }
-  std::stable_sort(out.transparent.begin(), out.transparent.end(),
-                   [](const RenderBatch& a, const RenderBatch& b) { return a.sortDistance > b.sortDistance; });
+  std::sort(out.transparent.begin(), out.transparent.end(), [](const RenderBatch& a, const RenderBatch& b) {
+    return a.sortDistance != b.sortDistance ? a.sortDistance > b.sortDistance : a.order < b.order;
+  });
   BuildParticles(camera, out);
 }
 
 void RenderSystem::BuildParticles(const Camera& camera, RenderQueue& out) {
   out.particleVertices.clear();
   out.particleBatches.clear();
-  std::vector<const ParticleSystem*> systems;
+  std::vector<std::pair<const ParticleSystem*, size_t>>& systems = particleScratch_;
+  systems.clear();
   for (const ParticleSystem* ps : particles_)
-    if (ps->particleCount() > 0) systems.push_back(ps);
-  std::stable_sort(systems.begin(), systems.end(), [](const ParticleSystem* a, const ParticleSystem* b) {
+    if (ps->particleCount() > 0) systems.emplace_back(ps, systems.size());
+  // Alpha-blended before additive, then by texture; ties in registration order.
+  std::sort(systems.begin(), systems.end(), [](const auto& x, const auto& y) {
+    const ParticleSystem* a = x.first;
+    const ParticleSystem* b = y.first;
     if (a->additive != b->additive) return !a->additive;
-    return std::less<const void*>()(a->texture.get(), b->texture.get());
+    if (a->texture.get() != b->texture.get()) return std::less<const void*>()(a->texture.get(), b->texture.get());
+    return x.second < y.second;
   });
   const core::Transform& ct = camera.transform();
   Vec3 right = ct.right(), up = ct.up();
-  for (const ParticleSystem* ps : systems) {
+  for (const auto& entry : systems) {
+    const ParticleSystem* ps = entry.first;
     if (out.particleBatches.empty() || out.particleBatches.back().texture != ps->texture ||
         out.particleBatches.back().additive != ps->additive) {
       ParticleBatch b;

@@ -57,7 +57,8 @@ struct Renderer::Impl {
   void EnsureTarget(int w, int h, int wantedSamples);
   GLuint frameFbo() const { return samples > 0 ? resolveFbo : fbo; }
   void EnsureShadowMap(int size);
-  void UploadInstances(const std::vector<const RenderBatch*>& batches);
+  // The instances of `batches`, then of `more`, in one buffer.
+  void UploadInstances(const std::vector<RenderBatch>& batches, const std::vector<RenderBatch>* more = nullptr);
   void BindInstances(size_t firstInstance);
   void DrawBatch(const RenderBatch& b, size_t firstInstance);
   void RenderShadows(const RenderQueue& q);
@@ -180,12 +181,15 @@ void Renderer::Impl::EnsureShadowMap(int size) {
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
 }
 
-void Renderer::Impl::UploadInstances(const std::vector<const RenderBatch*>& batches) {
+void Renderer::Impl::UploadInstances(const std::vector<RenderBatch>& batches, const std::vector<RenderBatch>* more) {
   staging.clear();
-  for (const RenderBatch* b : batches) {
-    const bool tinted = b->tints.size() == b->instances.size();
-    for (size_t i = 0; i < b->instances.size(); ++i)
-      staging.push_back({b->instances[i], tinted ? b->tints[i] : Vec4(1.0f)});
+  for (const std::vector<RenderBatch>* list : {&batches, more}) {
+    if (!list) continue;
+    for (const RenderBatch& b : *list) {
+      const bool tinted = b.tints.size() == b.instances.size();
+      for (size_t i = 0; i < b.instances.size(); ++i)
+        staging.push_back({b.instances[i], tinted ? b.tints[i] : Vec4(1.0f)});
+    }
   }
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging.size() * sizeof(InstanceData)), staging.data(),
@@ -215,9 +219,7 @@ void Renderer::Impl::DrawBatch(const RenderBatch& b, size_t firstInstance) {
 
 void Renderer::Impl::RenderShadows(const RenderQueue& q) {
   EnsureShadowMap(std::clamp(q.settings.shadowResolution, 256, 4096));
-  std::vector<const RenderBatch*> list;
-  for (auto& b : q.shadowCasters) list.push_back(&b);
-  UploadInstances(list);
+  UploadInstances(q.shadowCasters);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
   glViewport(0, 0, shadowSize, shadowSize);
   glDisable(GL_SCISSOR_TEST);
@@ -412,10 +414,7 @@ void Renderer::RenderCamera(const RenderQueue& q) {
   }
   if (q.clear == CameraClear::Sky) r.RenderSky(q);
 
-  std::vector<const RenderBatch*> all;
-  for (auto& b : q.opaque) all.push_back(&b);
-  for (auto& b : q.transparent) all.push_back(&b);
-  r.UploadInstances(all);
+  r.UploadInstances(q.opaque, &q.transparent);
   r.SetLitUniforms(q);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);

@@ -148,3 +148,59 @@ TEST_F(RenderBatching, CityOfThousandsDrawsInFewBatches) {
   EXPECT_LE(q.opaque.size(), 9u);
   EXPECT_GT(q.instanceCount(), 500);
 }
+
+TEST_F(RenderBatching, AQueueBuiltAgainMatchesOneBuiltAfresh) {
+  // The build keeps its batches and index from frame to frame: a rebuilt
+  // queue must hold exactly what a new one gets, whatever came and went.
+  Camera& cam = MakeCamera("Cam", Vec3(0, 5, -20));
+  core::GameObject& sunObj = core::GameObject::Create("Sun");
+  sunObj.transform().SetEulerAngles(Vec3(50, 30, 0));
+  sunObj.AddComponent<Light>().shadows = LightShadows::Hard;
+  MeshPtr cylinder = MeshBuilder::Cylinder();
+  MaterialPtr red = Material::Make("Red", Vec4(1, 0, 0, 1));
+  MaterialPtr glass = Material::Make("Glass", Vec4(1, 1, 1, 0.3f));
+  glass->transparent = true;
+  std::vector<MeshRenderer*> boxes;
+  for (int i = 0; i < 24; ++i) {
+    MeshRenderer& r = MakeBox("B" + std::to_string(i), Vec3(i % 6, 0, i / 6 * 3), 0, i % 5 ? red : glass);
+    if (i % 3 == 0) r.mesh = cylinder;
+    if (i % 4 == 0) r.material().color = Vec4(0, 0, 1, i % 5 ? 1.0f : 0.5f);
+    boxes.push_back(&r);
+  }
+  auto& sys = engine().System<RenderSystem>();
+  auto same = [](const std::vector<RenderBatch>& a, const std::vector<RenderBatch>& b) {
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(a[i].mesh, b[i].mesh);
+      EXPECT_EQ(a[i].material, b[i].material);
+      EXPECT_EQ(a[i].instances, b[i].instances);
+      EXPECT_EQ(a[i].tints, b[i].tints);
+      EXPECT_EQ(a[i].receiveShadows, b[i].receiveShadows);
+      EXPECT_FLOAT_EQ(a[i].sortDistance, b[i].sortDistance);
+    }
+  };
+  RenderQueue kept;
+  // Everything; then half switched off, one moved and one gone glass; then
+  // the cylinders alone; then everything again.
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE(round);
+    if (round == 1) {
+      for (size_t i = 0; i < boxes.size(); i += 2) boxes[i]->SetEnabled(false);
+      boxes[1]->transform().SetPosition(Vec3(3, 1, 4));
+      boxes[3]->SetSharedMaterial(glass);
+    }
+    if (round == 2)
+      for (MeshRenderer* r : boxes) r->SetEnabled(r->mesh == cylinder);
+    if (round == 3)
+      for (MeshRenderer* r : boxes) r->SetEnabled(true);
+    Step();
+    sys.BuildQueue(cam, kept);
+    RenderQueue fresh;
+    sys.BuildQueue(cam, fresh);
+    EXPECT_GT(fresh.instanceCount(), 0);
+    same(kept.opaque, fresh.opaque);
+    same(kept.transparent, fresh.transparent);
+    same(kept.shadowCasters, fresh.shadowCasters);
+  }
+}
