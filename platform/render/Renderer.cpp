@@ -6,6 +6,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/Window.h"
 #include "platform/render/gl/GlPrograms.h"
+#include "platform/render/gl/GlOverlay.h"
 #include "platform/render/gl/GlResources.h"
 #include "platform/render/gl/GlViewBlur.h"
 #include "platform/ui/DrawList.h"
@@ -31,6 +32,7 @@ struct Renderer::Impl {
   gl::GlPrograms programs;
   gl::GlResources resources;
   gl::GlViewBlur viewBlur;
+  gl::GlOverlay overlay;
   // The scene target (multisampled when anti-aliasing is on) and, with
   // multisampling, the resolved copy that is shown and saved.
   GLuint fbo = 0, colorRb = 0, depthRb = 0;
@@ -40,7 +42,6 @@ struct Renderer::Impl {
   int shadowSize = 0;
   GLuint instanceVbo = 0, emptyVao = 0;
   GLuint particleVao = 0, particleVbo = 0;
-  GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
   // One instance as the shaders read it: the world matrix, then the tint.
   struct InstanceData {
     Mat4 world;
@@ -85,19 +86,7 @@ bool Renderer::Impl::Init(bool gles) {
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, ps, reinterpret_cast<void*>(offsetof(ParticleVertex, uv)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, ps, reinterpret_cast<void*>(offsetof(ParticleVertex, color)));
-  glGenVertexArrays(1, &uiVao);
-  glGenBuffers(1, &uiVbo);
-  glGenBuffers(1, &uiIbo);
-  glBindVertexArray(uiVao);
-  glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
-  const GLsizei us = sizeof(ui::DrawVertex);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, us, reinterpret_cast<void*>(offsetof(ui::DrawVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, us, reinterpret_cast<void*>(offsetof(ui::DrawVertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, us, reinterpret_cast<void*>(offsetof(ui::DrawVertex, rgba)));
+  overlay.Init();
   glBindVertexArray(0);
   EnsureShadowMap(1);  // a valid depth texture is always bound to the shadow sampler
   return true;
@@ -108,10 +97,11 @@ void Renderer::Impl::Destroy() {
   resources.Destroy();
   programs.Destroy();
   viewBlur.Destroy();
-  GLuint buffers[] = {instanceVbo, particleVbo, uiVbo, uiIbo};
-  glDeleteBuffers(4, buffers);
-  GLuint vaos[] = {emptyVao, particleVao, uiVao};
-  glDeleteVertexArrays(3, vaos);
+  overlay.Destroy();
+  GLuint buffers[] = {instanceVbo, particleVbo};
+  glDeleteBuffers(2, buffers);
+  GLuint vaos[] = {emptyVao, particleVao};
+  glDeleteVertexArrays(2, vaos);
   if (fbo) glDeleteFramebuffers(1, &fbo);
   if (colorRb) glDeleteRenderbuffers(1, &colorRb);
   if (depthRb) glDeleteRenderbuffers(1, &depthRb);
@@ -453,68 +443,20 @@ void Renderer::RenderCamera(const RenderQueue& q) {
 void Renderer::RenderOverlay(const ui::DrawList& list) {
   Impl& r = *impl_;
   if (list.commands.empty() || list.vertices.empty()) return;
-  float sw = static_cast<float>(list.screenWidth > 0 ? list.screenWidth : r.width);
-  float sh = static_cast<float>(list.screenHeight > 0 ? list.screenHeight : r.height);
   glBindFramebuffer(GL_FRAMEBUFFER, r.fbo);
   glViewport(0, 0, r.width, r.height);
+  glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(r.programs.ui.id);
-  glUniform2f(r.programs.ui.screen, sw, sh);
-  glUniform1i(r.programs.ui.tex, 0);
-  glBindVertexArray(r.uiVao);
-  glBindBuffer(GL_ARRAY_BUFFER, r.uiVbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(ui::DrawVertex)),
-               list.vertices.data(), GL_STREAM_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, r.uiIbo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)),
-               list.indices.data(), GL_STREAM_DRAW);
-  float kx = static_cast<float>(r.width) / sw, ky = static_cast<float>(r.height) / sh;
-  // Neighbouring commands that continue each other's indices with the same
-  // image and clip are one draw: the same triangles in the same order.
-  auto sameClip = [](const ui::ClipRect& a, const ui::ClipRect& b) {
-    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-  };
-  const size_t count = list.commands.size();
-  for (size_t i = 0; i < count;) {
-    const ui::DrawCommand& c = list.commands[i];
-    if (c.indexCount == 0 || static_cast<size_t>(c.firstIndex) + c.indexCount > list.indices.size()) {
-      ++i;
-      continue;
-    }
-    uint32_t indexCount = c.indexCount;
-    size_t next = i + 1;
-    for (; next < count; ++next) {
-      const ui::DrawCommand& n = list.commands[next];
-      if (n.image != c.image || !sameClip(n.clip, c.clip) || n.firstIndex != c.firstIndex + indexCount ||
-          static_cast<size_t>(n.firstIndex) + n.indexCount > list.indices.size())
-        break;
-      indexCount += n.indexCount;
-    }
-    i = next;
-    if (c.clip.width > 0.0f) {
-      glEnable(GL_SCISSOR_TEST);
-      int x = static_cast<int>(c.clip.x * kx);
-      int y = static_cast<int>((sh - c.clip.y - c.clip.height) * ky);
-      glScissor(x, y, std::max(0, static_cast<int>(c.clip.width * kx)),
-                std::max(0, static_cast<int>(c.clip.height * ky)));
-    } else {
-      glDisable(GL_SCISSOR_TEST);
-    }
-    glBindTexture(GL_TEXTURE_2D, r.resources.TextureFor(c.image));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<size_t>(c.firstIndex) * sizeof(uint32_t)));
-    ++r.drawCalls;
-    ++r.overlayDrawCalls;
-    r.triangles += static_cast<int>(indexCount / 3);
-  }
-  glDisable(GL_SCISSOR_TEST);
+  const gl::GlOverlay::Counts counts = r.overlay.Draw(list, r.width, r.height, r.programs.ui, r.resources);
+  r.drawCalls += counts.drawCalls;
+  r.overlayDrawCalls += counts.drawCalls;
+  r.triangles += counts.triangles;
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  glBindVertexArray(0);
 }
 
 void Renderer::EndFrame() {

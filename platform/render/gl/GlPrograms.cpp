@@ -185,17 +185,53 @@ uniform sampler2D uTex;
 void main() { fragColor = texture(uTex, vUv) * vColor; }
 )";
 
+// The UI: commands of several images in one draw (each vertex names the
+// texture unit of its image) and of several clips (each vertex carries its
+// clip in frame pixels, kept as the scissor test would keep pixels). The
+// derivatives are taken before any branch, so the mip level is as a plain
+// texture() call would pick it.
 const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in ivec4 aClip;
+layout(location = 4) in int aSlot;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+flat out ivec4 vClip;
+flat out int vSlot;
 void main() {
   vUv = aUv;
   vColor = aColor;
+  vClip = aClip;
+  vSlot = aSlot;
   gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+flat in ivec4 vClip;
+flat in int vSlot;
+out vec4 fragColor;
+uniform sampler2D uTex[8];
+void main() {
+  vec2 dx = dFdx(vUv);
+  vec2 dy = dFdy(vUv);
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  if (p.x < vClip.x || p.y < vClip.y || p.x >= vClip.z || p.y >= vClip.w) discard;
+  vec4 t;
+  if (vSlot == 0) t = textureGrad(uTex[0], vUv, dx, dy);
+  else if (vSlot == 1) t = textureGrad(uTex[1], vUv, dx, dy);
+  else if (vSlot == 2) t = textureGrad(uTex[2], vUv, dx, dy);
+  else if (vSlot == 3) t = textureGrad(uTex[3], vUv, dx, dy);
+  else if (vSlot == 4) t = textureGrad(uTex[4], vUv, dx, dy);
+  else if (vSlot == 5) t = textureGrad(uTex[5], vUv, dx, dy);
+  else if (vSlot == 6) t = textureGrad(uTex[6], vUv, dx, dy);
+  else t = textureGrad(uTex[7], vUv, dx, dy);
+  fragColor = t * vColor;
 }
 )";
 
@@ -254,7 +290,7 @@ bool GlPrograms::Build(bool gles) {
   depth.id = Link(kDepthVertex, kDepthFragment, "depth");
   sky.id = Link(kSkyVertex, kSkyFragment, "sky");
   particle.id = Link(kParticleVertex, kTexturedFragment, "particle");
-  ui.id = Link(kUiVertex, kTexturedFragment, "ui");
+  ui.id = Link(kUiVertex, kUiFragment, "ui");
   if (!lit.id || !depth.id || !sky.id || !particle.id || !ui.id) return false;
   auto u = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
   GLuint p = lit.id;

@@ -30,7 +30,7 @@ struct ParticleProgram {
 
 struct UiProgram {
   GLuint id = 0;
-  GLint screen, tex;
+  GLint screen, tex;  // tex: the first of the eight image samplers
 };
 
 // The first line(s) every shader source starts with on that kind of context.

@@ -172,36 +172,67 @@ TEST_F(RenderGlSmoke, TexturedMaterialAndResize) {
   EXPECT_EQ(small->height, 150);
 }
 
-TEST_F(RenderGlSmoke, NeighbouringUiCommandsOfOneImageAreOneDraw) {
+TEST_F(RenderGlSmoke, UiCommandsOfUpToEightImagesAndAnyClipsAreOneDraw) {
   core::GameObject& camObj = core::GameObject::Create("Camera");
   camObj.AddComponent<Camera>().clearFlags = CameraClear::SolidColor;
-  auto red = core::Image::Make("Red", 1, 1);
-  red->rgba = {255, 0, 0, 255};
+  auto solid = [](const char* name, uint8_t r, uint8_t g, uint8_t b) {
+    auto image = core::Image::Make(name, 1, 1);
+    image->rgba = {r, g, b, 255};
+    return image;
+  };
+  auto red = solid("Red", 255, 0, 0);
   ui::DrawList overlay;
   overlay.screenWidth = kWidth;
   overlay.screenHeight = kHeight;
   render_test::AddQuad(overlay, 10, 10, 40, 40, ui::PackRgba(0, 1, 0, 1));
-  render_test::AddQuad(overlay, 60, 10, 40, 40, ui::PackRgba(0, 0, 1, 1));  // joins the first
+  render_test::AddQuad(overlay, 60, 10, 40, 40, ui::PackRgba(0, 0, 1, 1));
   render_test::AddQuad(overlay, 110, 10, 40, 40, ui::PackRgba(1, 1, 1, 1));
-  overlay.commands.back().image = red;  // another image: a draw of its own
+  overlay.commands.back().image = red;  // another image
   render_test::AddQuad(overlay, 160, 10, 40, 40, ui::PackRgba(0, 1, 0, 1));
-  overlay.commands.back().clip = {150, 0, 100, 100};  // another clip: a draw of its own
-  render_test::AddQuad(overlay, 210, 10, 40, 40, ui::PackRgba(0, 1, 0, 1));  // unclipped again: its own
+  overlay.commands.back().clip = {150, 0, 30, 100};  // clipped at x 180: green up to there only
+  render_test::AddQuad(overlay, 210, 10, 40, 40, ui::PackRgba(0, 1, 0, 1));
+  render_test::AddQuad(overlay, 230, 10, 40, 40, ui::PackRgba(1, 1, 1, 1));  // over the last, red: painted later
+  overlay.commands.back().image = red;
+  render_test::AddQuad(overlay, 280, 10, 30, 40, ui::PackRgba(1, 1, 1, 1));
+  overlay.commands.back().firstIndex = static_cast<uint32_t>(overlay.indices.size());  // indices past the end: skipped
   system->SetOverlay(overlay);
   Step(2);
-  EXPECT_EQ(system->stats().overlayDrawCalls, 4);
+  EXPECT_EQ(system->stats().overlayDrawCalls, 1);
+  EXPECT_FALSE(log.Contains("GL error"));
   core::ImagePtr shot = Shoot("ui_runs.png");
   ASSERT_NE(shot, nullptr);
   struct Expect {
     int x;
     Rgb rgb;
   };
+  const Rgb clear = At(*shot, 300, 200);
   for (const Expect& e : {Expect{30, {0, 255, 0}}, Expect{80, {0, 0, 255}}, Expect{130, {255, 0, 0}},
-                          Expect{175, {0, 255, 0}}, Expect{230, {0, 255, 0}}}) {
+                          Expect{175, {0, 255, 0}}, Expect{190, clear}, Expect{220, {0, 255, 0}},
+                          Expect{240, {255, 0, 0}}, Expect{295, clear}}) {
     Rgb p = At(*shot, e.x, 30);
     EXPECT_EQ(p.r, e.rgb.r) << e.x;
     EXPECT_EQ(p.g, e.rgb.g) << e.x;
     EXPECT_EQ(p.b, e.rgb.b) << e.x;
+  }
+
+  // Nine images: the ninth starts a second draw, and the order holds across it.
+  ui::DrawList many;
+  many.screenWidth = kWidth;
+  many.screenHeight = kHeight;
+  for (int i = 0; i < 9; ++i) {
+    render_test::AddQuad(many, 10.0f + 30.0f * i, 100, 40, 40, ui::PackRgba(1, 1, 1, 1));
+    const uint8_t level = static_cast<uint8_t>(40 + 25 * i);
+    many.commands.back().image = solid("Grey", level, level, level);
+  }
+  system->SetOverlay(many);
+  Step(2);
+  EXPECT_EQ(system->stats().overlayDrawCalls, 2);
+  core::ImagePtr greys = Shoot("ui_nine.png");
+  ASSERT_NE(greys, nullptr);
+  for (int i = 0; i < 9; ++i) {
+    // Each quad's right part lies under the next one but for the last.
+    const int x = i < 8 ? 25 + 30 * i : 10 + 30 * i + 35;
+    EXPECT_EQ(At(*greys, x, 120).r, 40 + 25 * i) << i;
   }
 }
 
