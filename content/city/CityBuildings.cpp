@@ -1,6 +1,9 @@
 // The buildings of the plan: their walls and roofs merged into one mesh per
 // ground chunk and facade (one batch each), and one static box collider per
 // building on the buildings layer that also carves the navigation mesh.
+// The shadow pass needs no textures, so each chunk's walls, shop fronts and
+// roofs cast through one stand-in mesh of all of them ("Shadows c", drawn
+// into the shadow map only): one shadow draw per chunk instead of six.
 #include "content/city/CityBuild.h"
 #include "content/city/CityMeshKit.h"
 #include "content/city/CityRandom.h"
@@ -62,6 +65,17 @@ void BuildBuildings(CityBuild& b) {
   }
   static const char* kFacadeNames[kFacades] = {"Concrete", "Brick", "Glass", "Stucco"};
   for (int c = 0; c < kChunks * kChunks; ++c) {
+    ChunkMeshes& cm = chunks[static_cast<size_t>(c)];
+    Mesh shadow;
+    for (const Mesh* part : {&cm.walls[0], &cm.walls[1], &cm.walls[2], &cm.walls[3], &cm.shops, &cm.roof})
+      shadow.Append(*part, platform::Mat4(1.0f));
+    static_assert(kFacades == 4, "every facade's walls go into the shadow stand-in");
+    if (!shadow.indices.empty()) {
+      auto mesh = TakeMesh(shadow, "Shadows " + std::to_string(c));
+      GameObject& o = GameObject::Create(mesh->name, &group);
+      o.SetLayer(kLayerBuildings);
+      o.AddComponent<platform::render::MeshRenderer>(mesh, nullptr).shadowsOnly = true;
+    }
     for (int fi = 0; fi < kFacades; ++fi) {
       Mesh& src = chunks[static_cast<size_t>(c)].walls[fi];
       if (src.indices.empty()) continue;
@@ -69,21 +83,23 @@ void BuildBuildings(CityBuild& b) {
       GameObject& o = GameObject::Create(mesh->name, &group);
       o.SetLayer(kLayerBuildings);
       o.AddComponent<platform::render::MeshRenderer>(
-          mesh, b.Material(std::string("Facade") + kFacadeNames[fi], Vec4(1), b.tex.facades[static_cast<size_t>(fi)]));
+           mesh, b.Material(std::string("Facade") + kFacadeNames[fi], Vec4(1), b.tex.facades[static_cast<size_t>(fi)]))
+          .castShadows = false;
     }
     Mesh& shopSrc = chunks[static_cast<size_t>(c)].shops;
     if (!shopSrc.indices.empty()) {
       auto mesh = TakeMesh(shopSrc, "Shops " + std::to_string(c));
       GameObject& o = GameObject::Create(mesh->name, &group);
       o.SetLayer(kLayerBuildings);
-      o.AddComponent<platform::render::MeshRenderer>(mesh, b.Material("Storefront", Vec4(1), b.tex.storefront));
+      o.AddComponent<platform::render::MeshRenderer>(mesh, b.Material("Storefront", Vec4(1), b.tex.storefront))
+          .castShadows = false;
     }
     Mesh& roofSrc = chunks[static_cast<size_t>(c)].roof;
     if (roofSrc.indices.empty()) continue;
     auto roof = TakeMesh(roofSrc, "Roofs " + std::to_string(c));
     GameObject& o = GameObject::Create(roof->name, &group);
     o.SetLayer(kLayerBuildings);
-    o.AddComponent<platform::render::MeshRenderer>(roof, b.Material("Roof", Vec4(1), b.tex.roof));
+    o.AddComponent<platform::render::MeshRenderer>(roof, b.Material("Roof", Vec4(1), b.tex.roof)).castShadows = false;
   }
 }
 

@@ -8,7 +8,8 @@
 // enabled camera once per frame (UpdateVisibility phase, headless too); a
 // change calls OnBecameVisible / OnBecameInvisible on the enabled components
 // of its object. A renderer starts invisible; switching it off drops it to
-// invisible without a report. Hooks: OnEnable / OnDisable.
+// invisible without a report. A `shadowsOnly` renderer casts its shadow
+// (when `castShadows`) and is never drawn itself. Hooks: OnEnable / OnDisable.
 #include "platform/core/Component.h"
 #include "platform/render/Bounds.h"
 #include "platform/render/Material.h"
@@ -30,6 +31,9 @@ class MeshRenderer : public core::Component {
   MeshPtr mesh;
   bool castShadows = true;
   bool receiveShadows = true;
+  // Drawn into the sun's shadow map only, never into a camera's picture (a
+  // stand-in that casts for scenery drawn in several pieces).
+  bool shadowsOnly = false;
 
   MaterialPtr sharedMaterial() const { return sharedMaterials_.empty() ? nullptr : sharedMaterials_[0]; }
   void SetSharedMaterial(MaterialPtr material);

@@ -125,9 +125,10 @@ void RenderSystem::BuildQueue(const Camera& camera, RenderQueue& out) {
       bool layerShown = layer < 0 || layer >= 32 || ((camera.cullingMask >> layer) & 1u);
       casts = layerShown && nearest <= camera.CullDistanceForLayer(layer);
     }
-    if (!seen && !casts) continue;
+    const bool drawn = seen && !r->shadowsOnly;
+    if (!drawn && !casts) continue;
     const Mat4& world = r->transform().localToWorldMatrix();
-    if (seen) {
+    if (drawn) {
       auto& list = mat.transparent ? out.transparent : out.opaque;
       auto& map = mat.transparent ? index.transparent : index.opaque;
       bool added = false;

@@ -82,6 +82,29 @@ TEST_F(RenderBatching, ShadowCastersFollowTheQualitySetting) {
   (void)box;
 }
 
+TEST_F(RenderBatching, AShadowsOnlyRendererCastsButIsNeverDrawn) {
+  Camera& cam = MakeCamera("Cam", Vec3(0, 2, -10));
+  core::GameObject& sunObj = core::GameObject::Create("Sun");
+  sunObj.transform().SetEulerAngles(Vec3(50, 30, 0));
+  sunObj.AddComponent<Light>().shadows = LightShadows::Hard;
+  MakeBox("Seen", Vec3(0.0f)).castShadows = false;  // a receiver, and a picture of what casts
+  MeshRenderer& standIn = MakeBox("StandIn", Vec3(0.0f));
+  standIn.mesh = MeshBuilder::Cylinder();
+  standIn.shadowsOnly = true;
+  Step();
+  auto& sys = engine().System<RenderSystem>();
+  RenderQueue q;
+  sys.BuildQueue(cam, q);
+  ASSERT_EQ(q.opaque.size(), 1u);
+  EXPECT_NE(q.opaque[0].mesh, standIn.mesh.get());
+  ASSERT_EQ(q.shadowCasters.size(), 1u);
+  EXPECT_EQ(q.shadowCasters[0].mesh, standIn.mesh.get());
+  standIn.castShadows = false;  // then it is nothing at all
+  sys.BuildQueue(cam, q);
+  EXPECT_EQ(q.opaque.size(), 1u);
+  EXPECT_TRUE(q.shadowCasters.empty());
+}
+
 TEST_F(RenderBatching, OffScreenCastersCastUntilTheirLayerDistanceDropsThem) {
   Camera& cam = MakeCamera("Cam", Vec3(0, 2, -10));
   cam.layerCullDistances[14] = 30.0f;
