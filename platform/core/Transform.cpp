@@ -28,11 +28,33 @@ uint64_t Transform::WatchedChanges(int group) {
   return watchedChanges[group & 1];
 }
 
+void Transform::Watch(uint64_t epoch, int group) {
+  watchEpoch_ = epoch;
+  watchGroup_ = group & 1;
+  for (Transform* t = this; t && t->watchedBelowEpoch_ != epoch; t = t->parent_) t->watchedBelowEpoch_ = epoch;
+}
+
 void Transform::Invalidate() {
-  dirty_ = true;
-  stamp_ = NextStamp();
+  ownStamp_ = NextStamp();
   if (watchEpoch_ == watchEpoch) ++watchedChanges[watchGroup_];
-  for (Transform* c : children_) c->Invalidate();
+  bool wasStale = dirty_;
+  dirty_ = true;
+  // Below a stale transform everything is stale already; only watched parts
+  // need the visit, to be counted.
+  if (wasStale && watchedBelowEpoch_ != watchEpoch) return;
+  for (Transform* c : children_) c->ParentMoved();
+}
+
+void Transform::ParentMoved() {
+  if (dirty_ && watchedBelowEpoch_ != watchEpoch) return;
+  dirty_ = true;
+  if (watchEpoch_ == watchEpoch) ++watchedChanges[watchGroup_];
+  for (Transform* c : children_) c->ParentMoved();
+}
+
+uint64_t Transform::StaleStamp() const {
+  uint64_t parentStamp = parent_ ? parent_->changeStamp() : 0;
+  return std::max(ownStamp_, parentStamp);
 }
 
 void Transform::Refresh() const {
@@ -42,9 +64,11 @@ void Transform::Refresh() const {
   if (parent_) {
     world_ = parent_->localToWorldMatrix() * local;
     worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+    stamp_ = std::max(ownStamp_, parent_->stamp_);
   } else {
     world_ = local;
     worldRotation_ = localRotation_;
+    stamp_ = ownStamp_;
   }
   dirty_ = false;
 }
@@ -211,6 +235,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   DetachFromParent();
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
+  if (parent_ && watchedBelowEpoch_ == watchEpoch)
+    for (Transform* t = parent_; t && t->watchedBelowEpoch_ != watchEpoch; t = t->parent_)
+      t->watchedBelowEpoch_ = watchEpoch;
   if (worldPositionStays) {
     if (parent_) {
       localPosition_ = Vec3(glm::inverse(parent_->localToWorldMatrix()) * Vec4(p, 1.0f));

@@ -3,6 +3,9 @@
 // hierarchy. World values are derived from the parents on demand and cached;
 // `changeStamp()` grows whenever the world pose of this transform changes
 // (its own or any parent's), so followers such as kinematic bodies can tell.
+// A change marks the subtree below stale only down to the parts already
+// stale (their own stamps follow their parents' when read), so changing a
+// chain of parts one after another costs one walk of it, not one per part.
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 
@@ -78,7 +81,7 @@ class Transform {
   const Mat4& localToWorldMatrix() const;
   Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
-  uint64_t changeStamp() const { return stamp_; }
+  uint64_t changeStamp() const { return dirty_ ? StaleStamp() : stamp_; }
   // The newest stamp given to any transform: unchanged means nothing moved.
   static uint64_t LatestStamp();
 
@@ -90,17 +93,19 @@ class Transform {
   static uint64_t NewWatchEpoch();
   static uint64_t WatchEpoch();
   static uint64_t WatchedChanges(int group);
-  void Watch(uint64_t epoch, int group) {
-    watchEpoch_ = epoch;
-    watchGroup_ = group & 1;
-  }
+  void Watch(uint64_t epoch, int group);
 
  private:
   friend class GameObject;
   friend class Engine;
   friend class ObjectRegistry;
+  // This transform's own values or parent changed.
   void Invalidate();
+  // A parent's world pose changed: marks the stale parts and counts the
+  // watched ones below.
+  void ParentMoved();
   void Refresh() const;
+  uint64_t StaleStamp() const;
   void DetachFromParent();
 
   GameObject* owner_;
@@ -110,11 +115,15 @@ class Transform {
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1.0f};
 
+  // Stale: world_, worldRotation_ and stamp_ wait for Refresh. A stale
+  // transform's children are all stale too.
   mutable bool dirty_ = true;
   mutable Mat4 world_{1.0f};
   mutable Quat worldRotation_{1, 0, 0, 0};
-  uint64_t stamp_ = 0;
+  uint64_t ownStamp_ = 0;        // the last change of the local values or the parent
+  mutable uint64_t stamp_ = 0;   // the world stamp: the newest ownStamp_ up the chain
   uint64_t watchEpoch_ = 0;
+  uint64_t watchedBelowEpoch_ = 0;  // this one or a descendant is watched in that epoch
   int watchGroup_ = 0;
 };
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Random.h"
 #include "tests/support/TestWorld.h"
+
+#include <vector>
 
 using namespace platform;
 using namespace platform::core;
@@ -70,6 +73,99 @@ TEST_F(Transforms, ChangeStampGrowsWhenAParentMoves) {
   uint64_t before = c.transform().changeStamp();
   p.transform().SetPosition({1, 0, 0});
   EXPECT_GT(c.transform().changeStamp(), before);
+}
+
+// A forest of transforms changed at random (local and world sets,
+// reparenting), with poses and stamps read at random in between, against a
+// model that derives every world matrix from the local values: the cached
+// poses match, a stamp grows exactly when the pose of that transform or of a
+// parent changed since it was last read (also when it was read while stale),
+// and every change reaching a watched transform is counted once.
+TEST_F(Transforms, CachedPosesStampsAndWatchCountsFollowEveryChange) {
+  constexpr int kCount = 24;
+  RandomGenerator random(kSeed);
+  std::vector<Transform*> nodes;
+  for (int i = 0; i < kCount; ++i) {
+    Transform* parent = i > 0 && random.Range(0, 4) != 0 ? nodes[static_cast<size_t>(random.Range(0, i))] : nullptr;
+    nodes.push_back(&GameObject::Create("n" + std::to_string(i), parent).transform());
+  }
+  auto index = [&](const Transform* t) {
+    return static_cast<size_t>(std::find(nodes.begin(), nodes.end(), t) - nodes.begin());
+  };
+  auto modelWorld = [&](auto&& self, const Transform& t) -> Mat4 {
+    Mat4 local = glm::translate(Mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+                 glm::scale(Mat4(1.0f), t.localScale());
+    return t.parent() ? self(self, *t.parent()) * local : local;
+  };
+  std::vector<uint64_t> seenStamp(kCount);
+  std::vector<bool> movedSinceSeen(kCount, false);
+  for (int i = 0; i < kCount; ++i) seenStamp[static_cast<size_t>(i)] = nodes[static_cast<size_t>(i)]->changeStamp();
+  uint64_t epoch = Transform::NewWatchEpoch();
+  std::vector<bool> watched(kCount, false);
+  for (int i = 0; i < kCount; ++i)
+    if (random.Range(0, 3) == 0) {
+      watched[static_cast<size_t>(i)] = true;
+      nodes[static_cast<size_t>(i)]->Watch(epoch, 0);
+    }
+  const uint64_t countedBefore = Transform::WatchedChanges(0);
+  uint64_t expectedCounted = 0;
+
+  for (int step = 0; step < 600; ++step) {
+    Transform& t = *nodes[static_cast<size_t>(random.Range(0, kCount))];
+    Vec3 v(random.Range(-5.0f, 5.0f), random.Range(-5.0f, 5.0f), random.Range(-5.0f, 5.0f));
+    bool changed = true;
+    switch (random.Range(0, 6)) {
+      case 0:
+        t.SetLocalPosition(v);
+        break;
+      case 1:
+        t.SetLocalRotation(QuatFromEuler(v * 30.0f));
+        break;
+      case 2:
+        t.SetLocalScale(glm::abs(v) * 0.2f + Vec3(0.5f));
+        break;
+      case 3:
+        t.SetPositionAndRotation(v, QuatFromEuler(v * 10.0f));
+        break;
+      case 4:
+        t.SetPosition(v);
+        break;
+      default: {
+        Transform* parent = random.Range(0, 4) == 0 ? nullptr : nodes[static_cast<size_t>(random.Range(0, kCount))];
+        changed = parent != t.parent() && !(parent && parent->IsChildOf(t));
+        t.SetParent(parent, random.Range(0, 2) == 0);
+      }
+    }
+    if (changed)
+      for (size_t i = 0; i < nodes.size(); ++i)
+        if (nodes[i]->IsChildOf(t)) {
+          movedSinceSeen[i] = true;
+          if (watched[i]) ++expectedCounted;
+        }
+    // Read a few stamps and poses, in any order: some parts stay stale for
+    // many changes, some are refreshed from below, some from above.
+    for (int reads = random.Range(0, 6); reads > 0; --reads) {
+      Transform& r = *nodes[static_cast<size_t>(random.Range(0, kCount))];
+      size_t i = index(&r);
+      uint64_t stamp = r.changeStamp();
+      if (movedSinceSeen[i])
+        EXPECT_GT(stamp, seenStamp[i]) << "step " << step << ", transform " << i;
+      else
+        EXPECT_EQ(stamp, seenStamp[i]) << "step " << step << ", transform " << i;
+      seenStamp[i] = stamp;
+      movedSinceSeen[i] = false;
+      if (random.Range(0, 2) == 0) {
+        Mat4 expected = modelWorld(modelWorld, r);
+        Mat4 cached = r.localToWorldMatrix();
+        for (int c = 0; c < 4; ++c)
+          for (int k = 0; k < 3; ++k)
+            ASSERT_NEAR(cached[c][k], expected[c][k], 1e-3f * (1.0f + std::abs(expected[c][k])))
+                << "step " << step << ", transform " << i;
+        EXPECT_EQ(r.changeStamp(), stamp) << "reading the pose leaves the stamp";
+      }
+    }
+  }
+  EXPECT_EQ(Transform::WatchedChanges(0) - countedBefore, expectedCounted);
 }
 
 TEST_F(Transforms, ParentingIntoOwnChildIsRefused) {

@@ -3,7 +3,11 @@
 #include "tests/platform/render/RenderTestScene.h"
 #include "tests/support/TestWorld.h"
 
+#include "platform/core/Random.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/RenderSystem.h"
+
+#include <array>
 
 using namespace render_test;
 
@@ -173,4 +177,128 @@ TEST_F(RenderVisibility, MainCameraPrefersTheTag) {
   auto all = Camera::allCameras();
   ASSERT_EQ(all.size(), 2u);
   EXPECT_EQ(all.back(), &first);  // highest depth draws last
+}
+
+// A seeded scene changed at random between frames (parents and renderers
+// moved and turned, renderers moved between parents, meshes swapped and
+// edited, layers changed, objects and renderers switched off and on, the
+// camera moved), checked each frame against visibility worked out from the
+// local poses alone: every renderer's state and the reports, in creation
+// order. The test never reads a cached pose, so a pass that misses a moved
+// transform cannot be rescued by it.
+TEST_F(RenderVisibility, EveryKindOfChangeReachesTheStatesAndReports) {
+  core::RandomGenerator random(kSeed);
+  Camera& cam = MakeCamera("Cam", Vec3(0.0f));
+  cam.farClipPlane = 80.0f;
+  cam.layerCullDistances[14] = 25.0f;
+  cam.cullingMask = ~(1u << 9);
+  auto randomPlace = [&] {
+    return Vec3(random.Range(-30.0f, 30.0f), random.Range(-4.0f, 4.0f), random.Range(-15.0f, 90.0f));
+  };
+  std::vector<core::Transform*> holders;
+  for (int i = 0; i < 6; ++i) {
+    holders.push_back(&core::GameObject::Create("H" + std::to_string(i)).transform());
+    holders.back()->SetPosition(randomPlace() * 0.3f);
+  }
+  MeshPtr editable = MeshBuilder::Box(Vec3(2.0f));
+  const std::vector<MeshPtr> meshes = {MeshBuilder::Box(Vec3(1.0f)), MeshBuilder::Box(Vec3(12.0f)), editable,
+                                       Mesh::Make("Empty"), nullptr};
+  std::vector<MeshRenderer*> renderers;
+  std::vector<core::Transform*> parentChoices = holders;
+  for (int i = 0; i < 50; ++i) {
+    MeshRenderer& r = MakeBox("R" + std::to_string(i), randomPlace());
+    if (random.Range(0, 3) != 0) {
+      core::Transform* parent =
+          parentChoices[static_cast<size_t>(random.Range(0, static_cast<int>(parentChoices.size())))];
+      r.transform().SetParent(parent, random.Range(0, 2) == 0);
+    }
+    renderers.push_back(&r);
+    parentChoices.push_back(&r.transform());
+  }
+  auto modelWorld = [](auto&& self, const core::Transform& t) -> Mat4 {
+    Mat4 local = glm::translate(Mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+                 glm::scale(Mat4(1.0f), t.localScale());
+    return t.parent() ? self(self, *t.parent()) * local : local;
+  };
+  auto registered = [](const MeshRenderer& r) { return r.enabled() && r.gameObject().activeInHierarchy(); };
+  std::vector<bool> state(renderers.size(), false);
+  std::vector<bool> switchedOff(renderers.size(), false);
+  auto noteSwitchedOff = [&] {
+    for (size_t i = 0; i < renderers.size(); ++i)
+      if (!registered(*renderers[i])) switchedOff[i] = true;
+  };
+
+  size_t reportCount = 0;
+  for (int frame = 0; frame < 240; ++frame) {
+    for (int ops = random.Range(0, 5); ops > 0; --ops) {
+      MeshRenderer& r = *renderers[static_cast<size_t>(random.Range(0, static_cast<int>(renderers.size())))];
+      core::Transform& holder = *holders[static_cast<size_t>(random.Range(0, static_cast<int>(holders.size())))];
+      switch (random.Range(0, 10)) {
+        case 0:
+          holder.SetPosition(randomPlace() * 0.3f);
+          break;
+        case 1:
+          holder.SetRotation(QuatFromEuler(Vec3(0, random.Range(-180.0f, 180.0f), 0)));
+          break;
+        case 2:
+          r.transform().SetLocalPosition(randomPlace());
+          break;
+        case 3:
+          r.mesh = meshes[static_cast<size_t>(random.Range(0, static_cast<int>(meshes.size())))];
+          break;
+        case 4: {
+          float s = random.Range(0.5f, 2.0f);
+          for (Vec3& p : editable->positions) p *= s;
+          editable->MarkChanged();
+          break;
+        }
+        case 5:
+          r.gameObject().SetLayer(std::array<int, 3>{0, 14, 9}[static_cast<size_t>(random.Range(0, 3))]);
+          break;
+        case 6: {
+          core::GameObject& o = random.Range(0, 2) == 0 ? r.gameObject() : holder.gameObject();
+          o.SetActive(!o.activeSelf());
+          break;
+        }
+        case 7:
+          r.SetEnabled(!r.enabled());
+          break;
+        case 8: {
+          core::Transform* parent =
+              parentChoices[static_cast<size_t>(random.Range(0, static_cast<int>(parentChoices.size())))];
+          r.transform().SetParent(random.Range(0, 4) == 0 ? nullptr : parent, random.Range(0, 2) == 0);
+          break;
+        }
+        default:
+          cam.transform().SetPosition(Vec3(random.Range(-5.0f, 5.0f), 0.0f, random.Range(-5.0f, 5.0f)));
+          cam.transform().SetRotation(QuatFromEuler(Vec3(0, random.Range(-60.0f, 60.0f), 0)));
+      }
+      noteSwitchedOff();
+    }
+    Reports().clear();
+    Step();
+
+    std::vector<std::string> expectedReports;
+    Vec3 camPosition = cam.transform().position();
+    Vec3 camForward = glm::normalize(cam.transform().forward());
+    Frustum frustum = cam.frustum();
+    for (size_t i = 0; i < renderers.size(); ++i) {
+      const MeshRenderer& r = *renderers[i];
+      bool before = switchedOff[i] ? false : state[i];
+      bool now = false;
+      if (registered(r) && r.mesh && !r.mesh->positions.empty()) {
+        int layer = r.gameObject().layer();
+        Bounds box = r.mesh->bounds().Transformed(modelWorld(modelWorld, r.transform()));
+        now = ((cam.cullingMask >> layer) & 1u) &&
+              frustum.IntersectsWithin(box, camPosition, camForward, cam.CullDistanceForLayer(layer));
+      }
+      if (registered(r) && now != before) expectedReports.push_back(r.gameObject().name() + (now ? "+" : "-"));
+      ASSERT_EQ(r.isVisible(), now) << "frame " << frame << ", " << r.gameObject().name();
+      state[i] = now;
+      switchedOff[i] = !registered(r);
+    }
+    ASSERT_EQ(Reports(), expectedReports) << "frame " << frame;
+    reportCount += expectedReports.size();
+  }
+  EXPECT_GT(reportCount, 200u) << "the scene should keep changing what is seen";
 }
