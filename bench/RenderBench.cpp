@@ -13,6 +13,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 
+#include <cmath>
 #include <filesystem>
 
 using namespace platform;
@@ -105,6 +106,53 @@ void BM_RenderCpuCity(benchmark::State& state) {
   state.counters["visibilityMs"] = sys.stats().visibilityMilliseconds;
 }
 BENCHMARK(BM_RenderCpuCity)->Unit(benchmark::kMillisecond);
+
+// The visibility pass alone (a frame of an engine with nothing else) over N
+// renderers laid out as a town around a turning camera: scenery that stands
+// still, and one renderer in ten on one of N/100 parents moved every frame
+// (cars and people). Reports items/s: renderers tested per second.
+void BM_VisibilityPass(benchmark::State& state) {
+  core::Log::SetStderr(false);
+  core::Engine engine(core::EngineOptions{1, BenchDir(), true});
+  const int count = static_cast<int>(state.range(0));
+  MeshPtr box = MeshBuilder::Box();
+  MaterialPtr wall = Material::Make("Wall");
+  std::vector<core::Transform*> movers;
+  for (int i = 0; i < count / 100; ++i) {
+    core::GameObject& root = core::GameObject::Create("Mover");
+    root.transform().SetPosition(Vec3((i % 20) * 9.0f - 90.0f, 0, (i / 20) * 9.0f - 90.0f));
+    movers.push_back(&root.transform());
+  }
+  const int side = static_cast<int>(std::sqrt(static_cast<float>(count))) + 1;
+  for (int i = 0; i < count; ++i) {
+    core::Transform* parent =
+        i % 10 == 0 && !movers.empty() ? movers[static_cast<size_t>(i / 10) % movers.size()] : nullptr;
+    core::GameObject& o = core::GameObject::Create("Block", parent);
+    o.SetLayer(i % 3 == 0 ? 14 : 0);
+    if (parent)
+      o.transform().SetLocalPosition(Vec3(static_cast<float>(i % 5), 0.5f, static_cast<float>(i % 3)));
+    else
+      o.transform().SetPosition(Vec3((i % side) * 4.0f - side * 2.0f, 0, (i / side) * 4.0f - side * 2.0f));
+    o.AddComponent<MeshRenderer>(box, wall);
+  }
+  core::GameObject& cam = core::GameObject::Create("Camera");
+  cam.transform().SetPosition(Vec3(0, 2, 0));
+  Camera& camera = cam.AddComponent<Camera>();
+  camera.farClipPlane = 300.0f;
+  camera.layerCullDistances[14] = 80.0f;
+  auto& sys = engine.System<RenderSystem>();
+  int frame = 0;
+  for (auto _ : state) {
+    for (size_t i = 0; i < movers.size(); ++i)
+      movers[i]->SetPosition(movers[i]->position() + Vec3(((frame + i) % 2 ? 0.05f : -0.05f), 0, 0));
+    cam.transform().SetEulerAngles(Vec3(0, static_cast<float>(frame % 360), 0));
+    ++frame;
+    engine.Step(1.0f / 60.0f);
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+  state.counters["visible"] = sys.stats().visibleRenderers;
+}
+BENCHMARK(BM_VisibilityPass)->Arg(2000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMicrosecond);
 
 void BM_RenderGlCity(benchmark::State& state) {
   core::Log::SetStderr(false);

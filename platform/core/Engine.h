@@ -30,6 +30,7 @@
 #include "platform/core/SystemList.h"
 #include "platform/core/Template.h"
 #include "platform/core/Time.h"
+#include "platform/core/TransformMoveLog.h"
 
 #include <functional>
 #include <memory>
@@ -86,6 +87,8 @@ class Engine {
   RandomGenerator& random() { return random_; }
   const RandomGenerator& random() const { return random_; }
   DeviceState& device() { return device_; }
+  // The keys of tracked transforms that moved (the renderer's follower log).
+  TransformMoveLog& transformMoves() { return transformMoves_; }
   PrefsStore& prefs();
   // Commits the store now (also done when the engine shuts down cleanly).
   void FlushPrefs();
@@ -208,6 +211,7 @@ class Engine {
   TimeState time_;
   RandomGenerator random_;
   DeviceState device_;
+  TransformMoveLog transformMoves_;
   std::unique_ptr<PrefsStore> prefs_;
   bool inFrame_ = false;
 

@@ -39,6 +39,7 @@ void Transform::Invalidate() {
   if (watchEpoch_ == watchEpoch) ++watchedChanges[watchGroup_];
   bool wasStale = dirty_;
   dirty_ = true;
+  if (!wasStale) NoteMoved();
   // Below a stale transform everything is stale already; only watched parts
   // need the visit, to be counted.
   if (wasStale && watchedBelowEpoch_ != watchEpoch) return;
@@ -47,9 +48,19 @@ void Transform::Invalidate() {
 
 void Transform::ParentMoved() {
   if (dirty_ && watchedBelowEpoch_ != watchEpoch) return;
+  if (!dirty_) NoteMoved();
   dirty_ = true;
   if (watchEpoch_ == watchEpoch) ++watchedChanges[watchGroup_];
   for (Transform* c : children_) c->ParentMoved();
+}
+
+void Transform::TrackMoves(uint32_t key) {
+  moveKey_ = key;
+  moveLog_ = key != 0 ? &owner_->engine_->transformMoves() : nullptr;
+}
+
+void Transform::NoteMoved() {
+  if (moveLog_) moveLog_->Add(moveKey_);
 }
 
 uint64_t Transform::StaleStamp() const {

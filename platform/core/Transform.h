@@ -16,6 +16,7 @@
 namespace platform::core {
 
 class GameObject;
+class TransformMoveLog;
 
 enum class Space { Self, World };
 
@@ -95,6 +96,12 @@ class Transform {
   static uint64_t WatchedChanges(int group);
   void Watch(uint64_t epoch, int group);
 
+  // Move tracking (TransformMoveLog.h): with a key other than 0, the first
+  // change that finds this transform's world pose current adds the key to
+  // its engine's transform move log.
+  void TrackMoves(uint32_t key);
+  uint32_t moveKey() const { return moveKey_; }
+
  private:
   friend class GameObject;
   friend class Engine;
@@ -106,6 +113,7 @@ class Transform {
   void ParentMoved();
   void Refresh() const;
   uint64_t StaleStamp() const;
+  void NoteMoved();
   void DetachFromParent();
 
   GameObject* owner_;
@@ -120,11 +128,13 @@ class Transform {
   mutable bool dirty_ = true;
   mutable Mat4 world_{1.0f};
   mutable Quat worldRotation_{1, 0, 0, 0};
-  uint64_t ownStamp_ = 0;        // the last change of the local values or the parent
-  mutable uint64_t stamp_ = 0;   // the world stamp: the newest ownStamp_ up the chain
+  uint64_t ownStamp_ = 0;       // the last change of the local values or the parent
+  mutable uint64_t stamp_ = 0;  // the world stamp: the newest ownStamp_ up the chain
   uint64_t watchEpoch_ = 0;
   uint64_t watchedBelowEpoch_ = 0;  // this one or a descendant is watched in that epoch
   int watchGroup_ = 0;
+  uint32_t moveKey_ = 0;
+  TransformMoveLog* moveLog_ = nullptr;  // the engine's, while tracked
 };
 
 }  // namespace platform::core

@@ -8,6 +8,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/RendererTable.h"
 #include "platform/render/Window.h"
 
 #include <algorithm>
@@ -37,7 +38,8 @@ void Remove(std::vector<T*>& list, T* item) {
 }
 }  // namespace
 
-RenderSystem::RenderSystem(core::Engine& engine) : engine_(engine), batchIndex_(std::make_unique<BatchIndex>()) {}
+RenderSystem::RenderSystem(core::Engine& engine)
+    : engine_(engine), batchIndex_(std::make_unique<BatchIndex>()), table_(std::make_unique<RendererTable>()) {}
 
 RenderSystem::~RenderSystem() {
   for (auto* r : renderers_)
@@ -119,12 +121,14 @@ void RenderSystem::Register(MeshRenderer* r) {
   lastRendererSequence_ = std::max(lastRendererSequence_, r->sequence());
   r->slot_ = renderers_.size();
   renderers_.push_back(r);
+  table_->Add(*r);
   r->visible_ = false;
   r->cameraMask_ = 0;
 }
 void RenderSystem::Unregister(MeshRenderer* r) {
   if (r->slot_ < renderers_.size() && renderers_[r->slot_] == r) {
     renderers_[r->slot_] = nullptr;  // removed for good at the next compaction
+    table_->Remove(r->slot_);
     renderersDirty_ = true;
   }
   r->slot_ = ~size_t{0};
@@ -135,9 +139,7 @@ void RenderSystem::Unregister(MeshRenderer* r) {
 void RenderSystem::CompactRenderers() {
   if (!renderersDirty_) return;
   renderersDirty_ = false;
-  std::erase(renderers_, nullptr);
-  std::stable_sort(renderers_.begin(), renderers_.end(),
-                   [](const MeshRenderer* a, const MeshRenderer* b) { return a->sequence() < b->sequence(); });
+  table_->Compact(renderers_);
   for (size_t i = 0; i < renderers_.size(); ++i) renderers_[i]->slot_ = i;
 }
 void RenderSystem::Register(Camera* c) {
@@ -226,22 +228,31 @@ void RenderSystem::UpdateVisibility() {
   std::vector<core::Ref<MeshRenderer>>& changed = visibilityChanged_;
   changed.clear();
   int visibleCount = 0;
-  for (MeshRenderer* r : renderers_) {
+  // Only the table's entries and each renderer's mesh are read here; the
+  // renderer itself is written only when what it sees changed.
+  table_->BeginPass(engine_);
+  constexpr size_t kAhead = 8;  // the renderers are scattered: ask for their mesh pointers early
+  for (size_t slot = 0; slot < renderers_.size(); ++slot) {
+    if (slot + kAhead < renderers_.size()) __builtin_prefetch(&renderers_[slot + kAhead]->mesh);
+    MeshRenderer* r = renderers_[slot];
+    RendererTable::Entry& e = table_->Current(slot, *r);
     uint32_t mask = 0;
-    if (r->mesh && !r->mesh->positions.empty()) {
-      Bounds b = r->bounds();
-      int layer = r->gameObject().layer();
+    if (e.mesh && !e.mesh->positions.empty()) {
+      int layer = e.layer;
       for (size_t i = 0; i < viewCount; ++i) {
         const Camera& cam = *views[i].camera;
         if (layer >= 0 && layer < 32 && !((cam.cullingMask >> layer) & 1u)) continue;
         float distance = cam.CullDistanceForLayer(layer);
-        if (views[i].frustum.IntersectsWithin(b, views[i].position, views[i].forward, distance)) mask |= 1u << i;
+        if (views[i].frustum.IntersectsWithin(e.bounds, views[i].position, views[i].forward, distance)) mask |= 1u << i;
       }
     }
-    r->cameraMask_ = mask;
     bool visible = mask != 0;
     visibleCount += visible ? 1 : 0;
-    if (visible != r->visible_) {
+    if (mask == e.cameraMask) continue;
+    bool wasVisible = e.cameraMask != 0;
+    e.cameraMask = mask;
+    r->cameraMask_ = mask;
+    if (visible != wasVisible) {
       r->visible_ = visible;
       changed.push_back(r->MakeRef<MeshRenderer>());
     }

@@ -31,6 +31,7 @@ class Light;
 class MeshRenderer;
 class ParticleSystem;
 class Renderer;
+class RendererTable;
 class Window;
 
 class RenderSystem : public core::EngineSystem {
@@ -134,6 +135,9 @@ class RenderSystem : public core::EngineSystem {
   std::vector<std::shared_ptr<core::Component>> visibilityListeners_;
   struct BatchIndex;
   std::unique_ptr<BatchIndex> batchIndex_;
+  // The visibility pass's copy of each renderer's box and layer, slot for
+  // slot beside renderers_.
+  std::unique_ptr<RendererTable> table_;
 };
 
 }  // namespace platform::render

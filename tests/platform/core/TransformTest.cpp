@@ -168,6 +168,38 @@ TEST_F(Transforms, CachedPosesStampsAndWatchCountsFollowEveryChange) {
   EXPECT_EQ(Transform::WatchedChanges(0) - countedBefore, expectedCounted);
 }
 
+TEST_F(Transforms, TrackedTransformsLogTheMoveThatFindsTheirPoseCurrent) {
+  auto& p = GameObject::Create("p");
+  auto& c = GameObject::Create("c", &p.transform());
+  auto& g = GameObject::Create("g", &c.transform());
+  auto& loose = GameObject::Create("loose");
+  p.transform().TrackMoves(1);
+  c.transform().TrackMoves(2);
+  g.transform().position();
+  loose.transform().position();
+  TransformMoveLog& moves = engine().transformMoves();
+  moves.Clear();
+  auto logged = [&] { return moves.keys(); };
+
+  p.transform().SetPosition({1, 0, 0});
+  EXPECT_EQ(logged(), (std::vector<uint32_t>{1, 2})) << "the parent and the child below it";
+  p.transform().SetPosition({2, 0, 0});
+  c.transform().SetLocalPosition({0, 1, 0});
+  EXPECT_EQ(logged(), (std::vector<uint32_t>{1, 2})) << "stale poses log nothing more";
+  c.transform().position();  // makes the child and its parent current
+  c.transform().SetLocalPosition({0, 2, 0});
+  p.transform().SetPosition({3, 0, 0});
+  EXPECT_EQ(logged(), (std::vector<uint32_t>{1, 2, 2, 1}));
+  loose.transform().SetPosition({1, 1, 1});
+  g.transform().position();
+  g.transform().SetLocalPosition({1, 0, 0});
+  EXPECT_EQ(logged().size(), 4u) << "untracked transforms log nothing";
+  p.transform().position();
+  p.transform().TrackMoves(0);
+  p.transform().SetPosition({4, 0, 0});
+  EXPECT_EQ(logged(), (std::vector<uint32_t>{1, 2, 2, 1, 2})) << "no longer the parent, still its tracked child";
+}
+
 TEST_F(Transforms, ParentingIntoOwnChildIsRefused) {
   auto& p = GameObject::Create("p");
   auto& c = GameObject::Create("c", &p.transform());
