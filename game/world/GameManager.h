@@ -111,7 +111,8 @@ class GameManager : public platform::core::Component {
   void OrderSkate();
   void OrderMuscleCar();
   void OrderDelorean();
-  // Scheduled by name ("SpawnOrderedCar"): the ordered car 7 m ahead, 8 m up.
+  // Scheduled by name ("SpawnOrderedCar"): the ordered car 8 m up, 7 m from
+  // the player on the first open side of ahead, right, left, behind.
   void SpawnOrderedCar();
 
   // ---- grenades ----

@@ -35,9 +35,24 @@ constexpr float kExitProbeDepth = 40.0f;
 constexpr float kExitFootClearance = 0.05f;
 constexpr float kLowGround = 2.0f;
 constexpr float kLowGroundLift = 1.5f;
-// An ordered car appears this far ahead of the player and drops from above.
+// An ordered car appears this far from the player and drops from above:
+// ahead if the spot is open, else to the right, the left or behind. A spot
+// is open when nothing stands between the player's chest and it, and what
+// lies under it is no higher than a kerb above the player's feet (not a
+// roof, not the inside of a house). With no open spot, ahead.
 constexpr float kOrderAhead = 7.0f;
 constexpr float kOrderDrop = 8.0f;
+constexpr float kOrderChest = 1.0f;
+constexpr float kOrderHighestGround = 1.5f;
+
+bool OpenSpot(const Transform& player, const Vec3& spot, float feetBelow, uint32_t layers) {
+  using platform::physics::Physics;
+  const Vec3 chest = player.position() + Vec3(0.0f, kOrderChest, 0.0f);
+  if (Physics::Linecast(chest, spot + Vec3(0.0f, kOrderChest, 0.0f), layers)) return false;
+  const Vec3 above = spot + Vec3(0.0f, kOrderDrop, 0.0f);
+  const auto under = Physics::Raycast(above, Vec3(0, -1, 0), kOrderDrop * 4.0f, layers);
+  return !under || under->point.y <= player.position().y - feetBelow + kOrderHighestGround;
+}
 
 // `degrees` moved by whole turns to lie nearest `near`, so a smoothed yaw
 // that has wound up over several turns eases to the new heading the short way.
@@ -184,13 +199,21 @@ void GameManager::SpawnOrderedCar() {
     Log::Line("GameManager: no player to bring the ordered car to");
     return;
   }
+  const Transform& at = body->transform();
+  Vec3 spot = at.position() + at.forward() * kOrderAhead;
+  for (const Vec3& side : {at.forward(), at.right(), -at.right(), -at.forward()}) {
+    const Vec3 candidate = at.position() + side * kOrderAhead;
+    if (OpenSpot(at, candidate, body->FeetBelowOrigin(), exitGroundLayers)) {
+      spot = candidate;
+      break;
+    }
+  }
   GameObject* copy = Instantiate(CarToSpawn);
   if (!copy) {
     Log::Line("GameManager: the ordered car could not be built");
     return;
   }
-  const Transform& at = body->transform();
-  copy->transform().SetPosition(at.position() + at.forward() * kOrderAhead + Vec3(0.0f, kOrderDrop, 0.0f));
+  copy->transform().SetPosition(spot + Vec3(0.0f, kOrderDrop, 0.0f));
   // Nobody sits in it: it arrives parked on the handbrake, as a car the
   // player left stands, so where it lands on a sloping street it stays and
   // comes to rest instead of rolling off down the street.

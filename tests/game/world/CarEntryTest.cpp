@@ -4,6 +4,7 @@
 #include "game/vehicles/CameraControl.h"
 #include "game/vehicles/Garage.h"
 #include "platform/core/Prefs.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PlaneCollider.h"
 #include "platform/vehicle/AutoDriver.h"
@@ -322,6 +323,33 @@ TEST_F(CarEntryTest, OnlyTheLastOrderIsSpawnedOncePerSpawn) {
   EXPECT_LT(glm::length(last->transform().position() - expected), 1e-3f);
   EXPECT_GT(glm::dot(last->transform().forward(), Vec3(0, 0, 1)), 0.999f);
   EXPECT_EQ(quads(), 2);
+}
+
+// Facing a house, the ordered car comes down beside the player instead of
+// onto the roof; with the right side walled too, on the left.
+TEST_F(CarEntryTest, AnOrderedCarComesDownBesideThePlayerWhenAHouseStandsAhead) {
+  body->transform().SetPositionAndRotation(Vec3(5.0f, 1.0f, 5.0f), QuatFromEuler(Vec3(0.0f, 90.0f, 0.0f)));
+  auto wall = [&](const char* name, const Vec3& at) {
+    GameObject& o = GameObject::Create(name);
+    o.transform().SetPosition(at);
+    o.AddComponent<platform::physics::BoxCollider>().SetSize(Vec3(6.0f));
+  };
+  const char* kart = content::cars::OrderCarTemplateName(OrderCar::Kart);
+  auto spawnedAt = [&] {
+    gm().OrderKart();
+    gm().SpawnOrderedCar();
+    GameObject* last = nullptr;
+    for (auto& o : engine().objects())
+      if (o->name() == kart) last = o.get();
+    return last ? last->transform().position() : Vec3(NAN);
+  };
+  const Transform& at = body->transform();
+  wall("house", at.position() + at.forward() * 9.0f);
+  const Vec3 right = at.position() + at.right() * 7.0f + Vec3(0.0f, 8.0f, 0.0f);
+  EXPECT_LT(glm::length(spawnedAt() - right), 1e-3f);
+  wall("shed", at.position() + at.right() * 9.0f);
+  const Vec3 left = at.position() - at.right() * 7.0f + Vec3(0.0f, 8.0f, 0.0f);
+  EXPECT_LT(glm::length(spawnedAt() - left), 1e-3f);
 }
 
 TEST_F(CarEntryTest, EveryOrderSetsItsTemplate) {
