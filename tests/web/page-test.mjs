@@ -225,11 +225,16 @@ async function driveAnOrderedCar(page, tap) {
   // The pedal held drives the car.
   const steer = await page.evaluate(widgetCentre, 'Steer Left');
   check('the steer buttons show in the browser', steer);
+  // The car is followed by its door, read often enough that the nearest door
+  // to where it was is still its own (the street's traffic passes close by).
   const start = await nearestDoor(page, doorAtEnd.p);
   const gas = await page.touchscreen.touchStart(pedal.x, pedal.y);
-  await sleep(3000);
-  const straight = await nearestDoor(page, start.p);
-  const driven = Math.hypot(straight.p[0] - start.p[0], straight.p[2] - start.p[2]);
+  let door = start;
+  for (const end = Date.now() + 3000; Date.now() < end;) {
+    await sleep(100);
+    door = (await nearestDoor(page, door.p)) || door;
+  }
+  const driven = Math.hypot(door.p[0] - start.p[0], door.p[2] - start.p[2]);
   check('the on-screen pedal drives the car', driven > 3.0, `${driven.toFixed(2)} m in 3 s`);
   await gas.end();
   await sleep(2000);
