@@ -6,35 +6,13 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/internal/BulletAccess.h"
 #include "platform/vehicle/VehicleWheel.h"
+#include "platform/vehicle/internal/WheelRays.h"
 
 namespace platform::vehicle::internal {
 
 namespace ph = physics::internal;
 
 namespace {
-
-// Wheel rays see solid volumes only: never the chassis, trigger volumes,
-// character movers, bodies that detect no collisions, or layers the vehicle
-// does not collide with.
-struct WheelRayCallback : btCollisionWorld::ClosestRayResultCallback {
-  WheelRayCallback(const btVector3& from, const btVector3& to, const btCollisionObject* self, uint32_t mask)
-      : ClosestRayResultCallback(from, to), self_(self), mask_(mask) {}
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (!o || o == self_) return false;
-    if (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
-    if (const ph::BodyEntry* e = ph::WorldImpl::EntryOf(o)) {
-      if (e->kind == ph::BodyKind::Trigger || e->kind == ph::BodyKind::Mover || !e->collides || e->trigger)
-        return false;
-      if (((mask_ >> (e->layer & 31)) & 1u) == 0) return false;
-    }
-    return true;
-  }
-
-  const btCollisionObject* self_;
-  uint32_t mask_;
-};
 
 // A mark for each build, never 0 or -1 (a fresh Bullet object's user index).
 int NextMark() {
@@ -44,28 +22,6 @@ int NextMark() {
 }
 
 }  // namespace
-
-class VehicleRig::Raycaster : public btVehicleRaycaster {
- public:
-  Raycaster(btCollisionWorld& world, const btCollisionObject* self, uint32_t mask)
-      : world_(world), self_(self), mask_(mask) {}
-
-  void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-    WheelRayCallback cb(from, to, self_, mask_);
-    world_.rayTest(from, to, cb);
-    if (!cb.hasHit()) return nullptr;
-    result.m_hitPointInWorld = cb.m_hitPointWorld;
-    btVector3 n = cb.m_hitNormalWorld;
-    result.m_hitNormalInWorld = n.length2() > 1e-12f ? n.normalized() : btVector3(0, 1, 0);
-    result.m_distFraction = cb.m_closestHitFraction;
-    return const_cast<btCollisionObject*>(cb.m_collisionObject);
-  }
-
- private:
-  btCollisionWorld& world_;
-  const btCollisionObject* self_;
-  uint32_t mask_;
-};
 
 VehicleRig::VehicleRig() = default;
 VehicleRig::~VehicleRig() = default;
@@ -81,7 +37,7 @@ void VehicleRig::Reset() {
 void VehicleRig::Build(btDiscreteDynamicsWorld& world, btRigidBody& body, physics::Rigidbody& chassis,
                        const std::vector<VehicleWheel*>& wheels, int layerMask) {
   Reset();
-  raycaster_ = std::make_unique<Raycaster>(world, &body, static_cast<uint32_t>(layerMask));
+  raycaster_ = std::make_unique<WheelRays>(world, &body, static_cast<uint32_t>(layerMask));
   vehicle_ = std::make_unique<btRaycastVehicle>(tuning_, &body, raycaster_.get());
   vehicle_->setCoordinateSystem(0, 1, 2);  // +x right, +y up, +z forward
   for (VehicleWheel* w : wheels) {
@@ -152,7 +108,9 @@ bool VehicleRig::Step(StepContext& ctx, physics::Rigidbody& chassis, const std::
   if (wake) body->activate(true);
   if (!body->isActive()) return true;  // resting: the contacts of the last step stand
 
+  raycaster_->Gather(*vehicle_);
   vehicle_->updateVehicle(ctx.dt);
+  raycaster_->Clear();
 
   const btTransform& chassisPose = body->getWorldTransform();
   const btMatrix3x3& basis = chassisPose.getBasis();

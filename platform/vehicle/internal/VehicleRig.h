@@ -1,8 +1,9 @@
 #pragma once
 // The Bullet side of one VehicleBody (package code only; includes Bullet):
-// a btRaycastVehicle on the chassis' btRigidBody with a ray caster that
-// skips the chassis itself, trigger volumes, character movers and layers
-// the vehicle does not collide with. The rig is rebuilt whenever the
+// a btRaycastVehicle on the chassis' btRigidBody with its wheel rays
+// (`WheelRays`: one broadphase look-up per update for all wheels, skipping
+// the chassis itself, trigger volumes, character movers and layers the
+// vehicle does not collide with). The rig is rebuilt whenever the
 // chassis body or the Bullet world is replaced (scene loads, the body
 // leaving and re-entering the world). A replacement body may sit at the
 // address of the old one, so the rig marks the body it was built on
@@ -25,6 +26,8 @@ class VehicleWheel;
 }
 
 namespace platform::vehicle::internal {
+
+class WheelRays;
 
 struct StepContext {
   btDiscreteDynamicsWorld& world;  // in line with the transforms
@@ -56,7 +59,6 @@ class VehicleRig {
   bool built() const { return vehicle_ != nullptr; }
 
  private:
-  class Raycaster;
   void Build(btDiscreteDynamicsWorld& world, btRigidBody& body, physics::Rigidbody& chassis,
              const std::vector<VehicleWheel*>& wheels, int layerMask);
   void CopySettings(int index, const VehicleWheel& wheel, const Vec3& centerOfMass);
@@ -65,7 +67,7 @@ class VehicleRig {
   btDiscreteDynamicsWorld* world_ = nullptr;
   int mark_ = 0;  // set on body_ at Build; a new btRigidBody has -1
   size_t wheelCount_ = 0;
-  std::unique_ptr<Raycaster> raycaster_;
+  std::unique_ptr<WheelRays> raycaster_;
   std::unique_ptr<btRaycastVehicle> vehicle_;
   btRaycastVehicle::btVehicleTuning tuning_;
 };

@@ -1,10 +1,12 @@
 // Driving a test car on flat ground: settling, throttle, brake, steering,
 // jumps, boost, the handbrake drift, and the auto driver.
 #include <cmath>
+#include <string>
 
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/vehicle/AutoDriver.h"
 #include "platform/vehicle/DriftMonitor.h"
 #include "platform/vehicle/EngineMotor.h"
@@ -43,6 +45,73 @@ TEST_F(VehicleTest, WheelRaysTouchARoadMeshAndIgnoreTriggerVolumes) {
   EXPECT_GT(car.transform().position().y, 0.2f);
   EXPECT_LT(car.transform().position().y, 0.45f);
 }
+
+// What stands under one wheel, and how high the wheel's contact must be.
+struct UnderTheWheel {
+  const char* what;
+  enum Kind { kStaticBox, kHigherMesh, kKinematicBox, kMovingBox, kIgnoredLayer } kind;
+  float contactY;
+};
+
+class WheelGroundTest : public VehicleTest, public testing::WithParamInterface<UnderTheWheel> {};
+
+// The wheels' rays look the world up once per car for all four wheels: each
+// wheel still stands on the nearest solid thing under it, whichever tree of
+// the broadphase holds it (resting scenery, a body that moves), and skips
+// layers the car does not collide with.
+TEST_P(WheelGroundTest, EachWheelStandsOnWhatIsUnderIt) {
+  const UnderTheWheel& c = GetParam();
+  RoadMesh();
+  auto& car = Car();
+  constexpr int kIgnored = 9;
+  const bool ignoring = c.kind == UnderTheWheel::kIgnoredLayer;
+  // The car reads its layer's collisions when its rig is built, on its first step.
+  if (ignoring) ph::Physics::IgnoreLayerCollision(car.gameObject().layer(), kIgnored);
+  Physics(1);  // the car finds its wheels on its first frame
+  vh::VehicleWheel* frontLeft = nullptr;
+  for (vh::VehicleWheel* w : car.wheels()) {
+    const Vec3 p = w->transform().position();
+    if (p.x < 0.0f && p.z > 0.0f) frontLeft = w;
+  }
+  ASSERT_NE(frontLeft, nullptr);
+  Vec3 under = frontLeft->transform().position();
+  constexpr float kTop = 0.08f;
+  GameObject* moving = nullptr;
+  if (c.kind == UnderTheWheel::kHigherMesh) {
+    RoadMesh(1, 1, 1.0f, kTop).transform().SetPosition(Vec3(under.x, 0.0f, under.z));
+  } else {
+    GameObject& slab = GameObject::Create(c.what);
+    slab.transform().SetPosition(Vec3(under.x, kTop - 0.1f, under.z));
+    slab.AddComponent<ph::BoxCollider>().SetSize(Vec3(0.8f, 0.2f, 0.8f));
+    if (c.kind == UnderTheWheel::kKinematicBox || c.kind == UnderTheWheel::kMovingBox) {
+      auto& body = slab.AddComponent<ph::Rigidbody>();
+      body.SetIsKinematic(true);
+      if (c.kind == UnderTheWheel::kMovingBox) moving = &slab;
+    }
+    if (ignoring) slab.SetLayer(kIgnored);
+  }
+  for (int frame = 0; frame < 150; ++frame) {
+    Physics(1);
+    // The moving slab keeps shifting a hair along the road, so its bounds
+    // stay in the broadphase's tree of moving things.
+    if (moving)
+      moving->transform().SetPosition(Vec3(under.x, kTop - 0.1f, under.z + 0.001f * static_cast<float>(frame % 2)));
+  }
+  EXPECT_EQ(car.groundedWheels(), 4);
+  for (vh::VehicleWheel* w : car.wheels())
+    EXPECT_NEAR(w->contact().point.y, w == frontLeft ? c.contactY : 0.0f, 0.01f) << c.what;
+  if (ignoring) ph::Physics::IgnoreLayerCollision(car.gameObject().layer(), kIgnored, false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grounds, WheelGroundTest,
+                         testing::Values(UnderTheWheel{"StaticSlab", UnderTheWheel::kStaticBox, 0.08f},
+                                         UnderTheWheel{"HigherRoad", UnderTheWheel::kHigherMesh, 0.08f},
+                                         UnderTheWheel{"KinematicSlab", UnderTheWheel::kKinematicBox, 0.08f},
+                                         UnderTheWheel{"MovingSlab", UnderTheWheel::kMovingBox, 0.08f},
+                                         UnderTheWheel{"IgnoredSlab", UnderTheWheel::kIgnoredLayer, 0.0f}),
+                         [](const testing::TestParamInfo<UnderTheWheel>& info) {
+                           return std::string(info.param.what);
+                         });
 
 TEST_F(VehicleTest, ThrottleDrivesForwardToCitySpeedInAFewSeconds) {
   Plane();
