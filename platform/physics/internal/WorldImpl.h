@@ -142,7 +142,8 @@ class WorldImpl {
   // Between structure changes a query's sync visits only what may have
   // moved: resting entries (solid or trigger volumes that never moved) only
   // when one of their transforms or any layer changed, the others only when
-  // one of theirs changed or a body was handed a move or a force.
+  // one of theirs changed or a body was handed a move or a force. A step's
+  // sync likewise skips the resting entries when none of them changed.
   bool RestingUnchanged() const;
   bool AwakeUnchanged() const;
   void NoteWatched();
@@ -180,6 +181,7 @@ class WorldImpl {
   bool inStep = false;
   std::vector<BodyEntry*> awakeEntries;     // in the world and not resting, in `entries` order
   std::vector<BodyEntry*> inertEntries;     // in the world and inert (their transforms are not watched)
+  std::vector<BodyEntry*> unrestingEntries;  // awake and inert ones together, in `entries` order
   uint64_t watchEpoch = 0;                  // Transform watch epoch of the entries' transforms
   uint64_t restingChanges = 0;              // Transform::WatchedChanges(kRestingGroup) when last visited
   uint64_t awakeChanges = 0;                // Transform::WatchedChanges(kAwakeGroup) when last visited

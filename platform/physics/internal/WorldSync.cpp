@@ -56,11 +56,13 @@ bool WorldImpl::AwakeUnchanged() const {
 void WorldImpl::NoteWatched() {
   awakeEntries.clear();
   inertEntries.clear();
+  unrestingEntries.clear();
   watchEpoch = core::Transform::NewWatchEpoch();
   for (auto& e : entries) {
     if (e->dead || !e->body || !e->inWorld) continue;
     if (Inert(*e)) {
       inertEntries.push_back(e.get());
+      unrestingEntries.push_back(e.get());
       continue;
     }
     if (Resting(*e)) {
@@ -68,6 +70,7 @@ void WorldImpl::NoteWatched() {
       continue;
     }
     awakeEntries.push_back(e.get());
+    unrestingEntries.push_back(e.get());
     if (e->kind == BodyKind::Rigid) {
       e->rigidbody->transform().Watch(watchEpoch, kAwakeGroup);
       for (ColliderSlot* s : e->children) s->collider->transform().Watch(watchEpoch, kAwakeGroup);
@@ -88,7 +91,21 @@ void WorldImpl::NoteAwakeSeen() {
 void WorldImpl::Sync() {
   if (inSync || inStep || !world) return;
   inSync = true;
-  if (syncDt == 0.0f && RestingUnchanged()) {
+  if (syncDt > 0.0f && RestingUnchanged()) {
+    // A step with the resting world as it was: every other entry, in the
+    // order of `entries` (the order a full pass pushes them in).
+    for (BodyEntry* e : unrestingEntries) {
+      if (e->kind == BodyKind::Rigid)
+        PushRigid(*e);
+      else
+        PushSingle(*e);
+    }
+    NoteAwakeSeen();
+    if (!structureDirty && !entriesDirty) {
+      inSync = false;
+      return;
+    }
+  } else if (syncDt == 0.0f && RestingUnchanged()) {
     // A query between steps: nothing, or only what may have moved. Inert
     // objects wait for the step unless a body was handed a move or a force.
     if (!AwakeUnchanged()) {

@@ -340,3 +340,54 @@ TEST_F(PhysicsBodyTest, SmallFastBallsLandOnAOneSheetGround) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// A step after many quiet ones (no query between) still meets every change
+// of the standing world: a crate rests on a floor that sits under a block;
+// one change a case, then the crate either stays or drops.
+TEST_F(PhysicsBodyTest, AStepAfterQuietStepsMeetsEveryChangeOfTheStandingWorld) {
+  struct Case {
+    const char* change;
+    void (*apply)(GameObject& block, GameObject& floor);
+    bool drops;
+  };
+  const Case cases[] = {
+      {"nothing", [](GameObject&, GameObject&) {}, false},
+      {"the floor moved down", [](GameObject&, GameObject& f) { f.transform().SetPosition(Vec3(0, -4, 0)); }, true},
+      {"the block above the floor moved down",
+       [](GameObject& b, GameObject&) { b.transform().SetPosition(Vec3(0, -4, 0)); }, true},
+      {"the floor moved to a layer the crate ignores", [](GameObject&, GameObject& f) { f.SetLayer(9); }, true},
+      {"the floor switched off", [](GameObject&, GameObject& f) { f.SetActive(false); }, true},
+      {"the floor shrunk away from under the crate",
+       [](GameObject&, GameObject& f) { f.transform().SetLocalScale(Vec3(0.1f, 1, 1)); }, true},
+      {"a wall added beside the crate",
+       [](GameObject&, GameObject&) {
+         GameObject& wall = GameObject::Create("wall");
+         wall.transform().SetPosition(Vec3(8, 1, 0));
+         wall.AddComponent<ph::BoxCollider>().SetSize(Vec3(1, 2, 1));
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    RestartEngine();
+    world().IgnoreLayerCollision(8, 9);
+    GameObject& block = GameObject::Create("block");
+    GameObject& floor = Box("floor", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
+    floor.transform().SetParent(&block.transform());
+    ph::Rigidbody& crate = Body("crate", Vec3(3, 0.5f, 0));
+    crate.gameObject().SetLayer(8);
+    Physics(30);
+    ASSERT_NEAR(crate.transform().position().y, 0.5f, 0.05f) << c.change;
+    c.apply(block, floor);
+    Physics(40);
+    if (c.drops)
+      EXPECT_LT(crate.transform().position().y, -1.0f) << c.change;
+    else
+      EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f) << c.change;
+  }
+}
+
+}  // namespace
+}  // namespace physics_test
