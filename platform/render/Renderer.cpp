@@ -216,7 +216,13 @@ void Renderer::Impl::RenderShadows(const RenderQueue& q) {
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
+  // Only the faces turned to the sun go into the map, as the camera's pass
+  // draws only the faces turned to it: a closed mesh's nearest surface to the
+  // sun is one of them, so the map holds the same depths with half the
+  // triangles to set up and bin.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
   glUseProgram(programs.depth.id);
