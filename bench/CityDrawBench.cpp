@@ -173,7 +173,7 @@ void CityDrawFrame(benchmark::State& state, bool shadows, View view = View::Star
   render.AttachWindow(window.get());
   engine->StepFrames(3);
 
-  double drawCalls = 0, shadowCalls = 0, overlayCalls = 0, batches = 0, triangles = 0;
+  double drawCalls = 0, shadowCalls = 0, overlayCalls = 0, batches = 0, triangles = 0, uploads = 0;
   double renderCpu = 0, stepCpu = 0, visibility = 0, build = 0;
   uint64_t allocations = 0;
   for (auto _ : state) {
@@ -188,6 +188,7 @@ void CityDrawFrame(benchmark::State& state, bool shadows, View view = View::Star
     overlayCalls += s.overlayDrawCalls;
     batches += s.batches;
     triangles += s.triangles;
+    uploads += s.instanceUploads;
     renderCpu += s.threadCpuMilliseconds;
     visibility += s.visibilityMilliseconds;
     build += s.buildMilliseconds;
@@ -198,6 +199,7 @@ void CityDrawFrame(benchmark::State& state, bool shadows, View view = View::Star
   state.counters["uiCalls"] = overlayCalls / n;
   state.counters["batches"] = batches / n;
   state.counters["triangles"] = triangles / n;
+  state.counters["instanceUploads"] = uploads / n;  // of the instanced draws, those that sent their instances
   // The drawing thread's CPU per frame (culling, batching, GL submission)
   // and the simulation's: the rest of the step, visibility reports included.
   state.counters["renderCpuMs"] = renderCpu / n;

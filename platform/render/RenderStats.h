@@ -10,6 +10,9 @@ struct RenderStats {
   int shadowDrawCalls = 0;   // of which the sun's shadow pass
   int overlayDrawCalls = 0;  // of which the UI drawn over the view
   int triangles = 0;         // submitted to the GPU, shadow pass included
+  // Of the instanced draws, those whose instances were sent to the GPU; the
+  // others drew what their buffer held from the frame before.
+  int instanceUploads = 0;
   int particles = 0;
   float visibilityMilliseconds = 0.0f;  // CPU: visibility reports
   float buildMilliseconds = 0.0f;       // CPU: culling and batching of the draw lists

@@ -305,6 +305,7 @@ void RenderSystem::Draw() {
   stats_.shadowDrawCalls = renderer_->shadowDrawCalls();
   stats_.overlayDrawCalls = renderer_->overlayDrawCalls();
   stats_.triangles = renderer_->triangles();
+  stats_.instanceUploads = renderer_->instanceUploads();
   stats_.drawMilliseconds = MillisecondsSince(drawStart);
   stats_.threadCpuMilliseconds = static_cast<float>(ThreadCpuMilliseconds() - cpuStart);
 }

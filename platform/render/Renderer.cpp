@@ -5,8 +5,9 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Window.h"
-#include "platform/render/gl/GlPrograms.h"
+#include "platform/render/gl/GlInstanceSlots.h"
 #include "platform/render/gl/GlOverlay.h"
+#include "platform/render/gl/GlPrograms.h"
 #include "platform/render/gl/GlResources.h"
 #include "platform/render/gl/GlViewBlur.h"
 #include "platform/ui/DrawList.h"
@@ -31,6 +32,7 @@ struct Renderer::Impl {
   Window* window = nullptr;
   gl::GlPrograms programs;
   gl::GlResources resources;
+  gl::GlInstanceSlots instanceSlots;
   gl::GlViewBlur viewBlur;
   gl::GlOverlay overlay;
   // The scene target (multisampled when anti-aliasing is on) and, with
@@ -40,14 +42,19 @@ struct Renderer::Impl {
   int width = 0, height = 0, samples = 0;
   GLuint shadowFbo = 0, shadowTex = 0;
   int shadowSize = 0;
-  GLuint instanceVbo = 0, emptyVao = 0;
+  GLuint emptyVao = 0;
   GLuint particleVao = 0, particleVbo = 0;
-  // One instance as the shaders read it: the world matrix, then the tint.
-  struct InstanceData {
-    Mat4 world;
-    Vec4 tint;
+  std::vector<gl::InstanceData> staging;  // one batch's instances as drawn
+  // The lit program's per-batch uniforms and texture as last sent (valid
+  // while lookSet; SetLitUniforms starts a camera's batches afresh).
+  struct BatchLook {
+    Vec3 emissive;
+    Vec4 uvTransform;
+    GLuint texture = 0;
+    bool unlit = false, receiveShadows = true;
   };
-  std::vector<InstanceData> staging;
+  BatchLook lastLook;
+  bool lookSet = false;
   int drawCalls = 0, triangles = 0, shadowDrawCalls = 0, overlayDrawCalls = 0;
   bool haveFrame = false;
   bool errorLogged = false;
@@ -58,14 +65,11 @@ struct Renderer::Impl {
   void EnsureTarget(int w, int h, int wantedSamples);
   GLuint frameFbo() const { return samples > 0 ? resolveFbo : fbo; }
   void EnsureShadowMap(int size);
-  // The instances of `batches`, then of `more`, in one buffer.
-  void UploadInstances(const std::vector<RenderBatch>& batches, const std::vector<RenderBatch>* more = nullptr);
-  void BindInstances(size_t firstInstance);
-  void DrawBatch(const RenderBatch& b, size_t firstInstance);
+  void DrawBatch(const RenderBatch& b);
   void RenderShadows(const RenderQueue& q);
   void RenderSky(const RenderQueue& q);
   void SetLitUniforms(const RenderQueue& q);
-  void RenderBatches(const std::vector<RenderBatch>& batches, size_t firstInstance);
+  void RenderBatches(const std::vector<RenderBatch>& batches);
   void RenderParticles(const RenderQueue& q);
 };
 
@@ -73,7 +77,6 @@ bool Renderer::Impl::Init(bool gles) {
   if (!programs.Build(gles)) return false;
   if (!viewBlur.Init(gl::ShaderPrefix(gles))) core::Log::Line("Renderer: no view blur; paused views stay sharp");
   resources.Init();
-  glGenBuffers(1, &instanceVbo);
   glGenVertexArrays(1, &emptyVao);
   glGenVertexArrays(1, &particleVao);
   glGenBuffers(1, &particleVbo);
@@ -94,12 +97,12 @@ bool Renderer::Impl::Init(bool gles) {
 
 void Renderer::Impl::Destroy() {
   window->MakeCurrent();
+  instanceSlots.Destroy();
   resources.Destroy();
   programs.Destroy();
   viewBlur.Destroy();
   overlay.Destroy();
-  GLuint buffers[] = {instanceVbo, particleVbo};
-  glDeleteBuffers(2, buffers);
+  glDeleteBuffers(1, &particleVbo);
   GLuint vaos[] = {emptyVao, particleVao};
   glDeleteVertexArrays(2, vaos);
   if (fbo) glDeleteFramebuffers(1, &fbo);
@@ -171,36 +174,13 @@ void Renderer::Impl::EnsureShadowMap(int size) {
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
 }
 
-void Renderer::Impl::UploadInstances(const std::vector<RenderBatch>& batches, const std::vector<RenderBatch>* more) {
-  staging.clear();
-  for (const std::vector<RenderBatch>* list : {&batches, more}) {
-    if (!list) continue;
-    for (const RenderBatch& b : *list) {
-      const bool tinted = b.tints.size() == b.instances.size();
-      for (size_t i = 0; i < b.instances.size(); ++i)
-        staging.push_back({b.instances[i], tinted ? b.tints[i] : Vec4(1.0f)});
-    }
-  }
-  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging.size() * sizeof(InstanceData)), staging.data(),
-               GL_STREAM_DRAW);
-}
-
-void Renderer::Impl::BindInstances(size_t firstInstance) {
-  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-  for (GLuint i = 0; i < 5; ++i) {  // four matrix columns and the tint
-    glEnableVertexAttribArray(4 + i);
-    glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                          reinterpret_cast<void*>(firstInstance * sizeof(InstanceData) + i * sizeof(Vec4)));
-    glVertexAttribDivisor(4 + i, 1);
-  }
-}
-
-void Renderer::Impl::DrawBatch(const RenderBatch& b, size_t firstInstance) {
+void Renderer::Impl::DrawBatch(const RenderBatch& b) {
   const gl::GpuMesh& g = resources.MeshFor(*b.mesh);
   if (g.indexCount == 0 || b.instances.empty()) return;
-  glBindVertexArray(g.vao);
-  BindInstances(firstInstance);
+  staging.clear();
+  const bool tinted = b.tints.size() == b.instances.size();
+  for (size_t i = 0; i < b.instances.size(); ++i) staging.push_back({b.instances[i], tinted ? b.tints[i] : Vec4(1.0f)});
+  instanceSlots.Bind(b.mesh->id(), g, staging);
   glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
                           static_cast<GLsizei>(b.instances.size()));
   ++drawCalls;
@@ -209,7 +189,6 @@ void Renderer::Impl::DrawBatch(const RenderBatch& b, size_t firstInstance) {
 
 void Renderer::Impl::RenderShadows(const RenderQueue& q) {
   EnsureShadowMap(std::clamp(q.settings.shadowResolution, 256, 4096));
-  UploadInstances(q.shadowCasters);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
   glViewport(0, 0, shadowSize, shadowSize);
   glDisable(GL_SCISSOR_TEST);
@@ -227,12 +206,8 @@ void Renderer::Impl::RenderShadows(const RenderQueue& q) {
   glPolygonOffset(1.5f, 3.0f);
   glUseProgram(programs.depth.id);
   glUniformMatrix4fv(programs.depth.viewProj, 1, GL_FALSE, glm::value_ptr(q.shadowViewProjection));
-  size_t first = 0;
   const int before = drawCalls;
-  for (auto& b : q.shadowCasters) {
-    DrawBatch(b, first);
-    first += b.instances.size();
-  }
+  for (auto& b : q.shadowCasters) DrawBatch(b);
   shadowDrawCalls += drawCalls - before;
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -292,24 +267,31 @@ void Renderer::Impl::SetLitUniforms(const RenderQueue& q) {
   glUniform2f(l.fogRange, q.settings.fogStartDistance, q.settings.fogEndDistance);
   glUniform1i(l.tex, 0);
   glUniform1i(l.shadowMap, 1);
+  glUniform4f(l.color, 1.0f, 1.0f, 1.0f, 1.0f);  // the colour comes with each instance
+  lookSet = false;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTex);
   glActiveTexture(GL_TEXTURE0);
 }
 
-void Renderer::Impl::RenderBatches(const std::vector<RenderBatch>& batches, size_t firstInstance) {
+void Renderer::Impl::RenderBatches(const std::vector<RenderBatch>& batches) {
   const auto& l = programs.lit;
   for (const RenderBatch& b : batches) {
     const Material& m = *b.material;
-    glUniform4f(l.color, 1.0f, 1.0f, 1.0f, 1.0f);  // the colour comes with each instance
-    glUniform3fv(l.emissive, 1, glm::value_ptr(m.emissive));
-    glUniform1i(l.unlit, m.unlit ? 1 : 0);
-    glUniform1i(l.receiveShadows, b.receiveShadows ? 1 : 0);
-    glUniform4f(l.uvTransform, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
-                m.mainTextureOffset.y);
-    glBindTexture(GL_TEXTURE_2D, resources.TextureFor(m.mainTexture()));
-    DrawBatch(b, firstInstance);
-    firstInstance += b.instances.size();
+    // Only what differs from the batch before is sent: each change of a
+    // uniform or texture costs the driver a revalidation at the next draw.
+    BatchLook look{m.emissive, Vec4(m.mainTextureScale, m.mainTextureOffset), resources.TextureFor(m.mainTexture()),
+                   m.unlit, b.receiveShadows};
+    if (!lookSet || look.emissive != lastLook.emissive) glUniform3fv(l.emissive, 1, glm::value_ptr(look.emissive));
+    if (!lookSet || look.unlit != lastLook.unlit) glUniform1i(l.unlit, look.unlit ? 1 : 0);
+    if (!lookSet || look.receiveShadows != lastLook.receiveShadows)
+      glUniform1i(l.receiveShadows, look.receiveShadows ? 1 : 0);
+    if (!lookSet || look.uvTransform != lastLook.uvTransform)
+      glUniform4fv(l.uvTransform, 1, glm::value_ptr(look.uvTransform));
+    if (!lookSet || look.texture != lastLook.texture) glBindTexture(GL_TEXTURE_2D, look.texture);
+    lastLook = look;
+    lookSet = true;
+    DrawBatch(b);
   }
 }
 
@@ -376,6 +358,7 @@ void Renderer::BeginFrame(int width, int height, int samples) {
   r.shadowDrawCalls = 0;
   r.overlayDrawCalls = 0;
   r.resources.NextFrame();
+  r.instanceSlots.NextFrame();
   r.EnsureTarget(std::max(width, 1), std::max(height, 1), samples);
   glBindFramebuffer(GL_FRAMEBUFFER, r.fbo);
   glViewport(0, 0, r.width, r.height);
@@ -410,7 +393,6 @@ void Renderer::RenderCamera(const RenderQueue& q) {
   }
   if (q.clear == CameraClear::Sky) r.RenderSky(q);
 
-  r.UploadInstances(q.opaque, &q.transparent);
   r.SetLitUniforms(q);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -419,14 +401,12 @@ void Renderer::RenderCamera(const RenderQueue& q) {
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // meshes wind their front faces clockwise as seen by the camera
   glDisable(GL_BLEND);
-  r.RenderBatches(q.opaque, 0);
-  size_t opaqueInstances = 0;
-  for (auto& b : q.opaque) opaqueInstances += b.instances.size();
+  r.RenderBatches(q.opaque);
   if (!q.transparent.empty()) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    r.RenderBatches(q.transparent, opaqueInstances);
+    r.RenderBatches(q.transparent);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
@@ -528,6 +508,9 @@ int Renderer::shadowDrawCalls() const {
 }
 int Renderer::overlayDrawCalls() const {
   return impl_->overlayDrawCalls;
+}
+int Renderer::instanceUploads() const {
+  return impl_->instanceSlots.uploadsMade();
 }
 
 }  // namespace platform::render

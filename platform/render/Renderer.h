@@ -34,6 +34,7 @@ class Renderer {
   int triangles() const;
   int shadowDrawCalls() const;   // of drawCalls(): the shadow pass
   int overlayDrawCalls() const;  // of drawCalls(): the UI
+  int instanceUploads() const;   // instanced draws whose instances were sent (not unchanged)
 
  private:
   struct Impl;

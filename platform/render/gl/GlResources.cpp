@@ -74,6 +74,7 @@ const GpuMesh& GlResources::MeshFor(const Mesh& mesh) {
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
     glGenBuffers(1, &g.ibo);
+    g.generation = ++generations_;
   }
   g.version = mesh.version();
   size_t n = mesh.positions.size();
@@ -95,6 +96,12 @@ const GpuMesh& GlResources::MeshFor(const Mesh& mesh) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, valid ? static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)) : 0,
                valid ? mesh.indices.data() : nullptr, GL_STATIC_DRAW);
   g.indexCount = valid ? static_cast<GLsizei>(mesh.indices.size()) : 0;
+  PointMeshAttributes();
+  glBindVertexArray(0);
+  return g;
+}
+
+void GlResources::PointMeshAttributes() {
   const GLsizei stride = 12 * sizeof(float);
   const int sizes[4] = {3, 3, 2, 4};
   size_t offset = 0;
@@ -103,8 +110,6 @@ const GpuMesh& GlResources::MeshFor(const Mesh& mesh) {
     glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
     offset += static_cast<size_t>(sizes[a]);
   }
-  glBindVertexArray(0);
-  return g;
 }
 
 void GlResources::Upload(GLuint id, const core::Image& image) {

@@ -17,6 +17,7 @@ struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
   uint64_t version = 0;
+  uint64_t generation = 0;  // new for every set of GL buffers made (never 0)
   int64_t lastUsed = 0;
 };
 
@@ -31,6 +32,9 @@ class GlResources {
   GLuint TextureFor(const core::ImagePtr& image);
   GLuint white() const { return white_; }
   GLuint dot() const { return dot_; }
+  // Points attributes 0 to 3 (position, normal, uv, colour) into the bound
+  // array buffer, laid out as MeshFor uploads a mesh.
+  static void PointMeshAttributes();
 
  private:
   struct GpuTexture {
@@ -44,6 +48,7 @@ class GlResources {
   std::unordered_map<const core::Image*, GpuTexture> textures_;
   GLuint white_ = 0, dot_ = 0;
   int64_t frame_ = 0;
+  uint64_t generations_ = 0;
 };
 
 }  // namespace platform::render::gl
