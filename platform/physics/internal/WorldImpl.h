@@ -182,6 +182,7 @@ class WorldImpl {
   std::vector<BodyEntry*> awakeEntries;     // in the world and not resting, in `entries` order
   std::vector<BodyEntry*> inertEntries;     // in the world and inert (their transforms are not watched)
   std::vector<BodyEntry*> unrestingEntries;  // awake and inert ones together, in `entries` order
+  std::vector<BodyEntry*> dynamicEntries;    // the simulated ones among the awake, in `entries` order
   uint64_t watchEpoch = 0;                  // Transform watch epoch of the entries' transforms
   uint64_t restingChanges = 0;              // Transform::WatchedChanges(kRestingGroup) when last visited
   uint64_t awakeChanges = 0;                // Transform::WatchedChanges(kAwakeGroup) when last visited

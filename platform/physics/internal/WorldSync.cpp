@@ -57,6 +57,7 @@ void WorldImpl::NoteWatched() {
   awakeEntries.clear();
   inertEntries.clear();
   unrestingEntries.clear();
+  dynamicEntries.clear();
   watchEpoch = core::Transform::NewWatchEpoch();
   for (auto& e : entries) {
     if (e->dead || !e->body || !e->inWorld) continue;
@@ -71,6 +72,7 @@ void WorldImpl::NoteWatched() {
     }
     awakeEntries.push_back(e.get());
     unrestingEntries.push_back(e.get());
+    if (e->dynamic) dynamicEntries.push_back(e.get());
     if (e->kind == BodyKind::Rigid) {
       e->rigidbody->transform().Watch(watchEpoch, kAwakeGroup);
       for (ColliderSlot* s : e->children) s->collider->transform().Watch(watchEpoch, kAwakeGroup);
@@ -331,13 +333,15 @@ void WorldImpl::WriteBack() {
   // Keyed by depth, then by place in `entries` (so the sort keeps that order).
   auto& moved = scratch.moved;
   moved.clear();
-  for (auto& e : entries) {
+  // Every simulated body is awake (never resting nor inert), and the lists
+  // are made again by every sync that changes the world's make-up.
+  for (BodyEntry* e : dynamicEntries) {
     if (e->dead || !e->dynamic || !e->inWorld) continue;
     btRigidBody& b = *e->body;
     float maxW = e->rigidbody->maxAngularVelocity();
     btVector3 w = b.getAngularVelocity();
     if (maxW >= 0.0f && w.length2() > maxW * maxW) b.setAngularVelocity(w * (maxW / w.length()));
-    if (e->wasActive || b.isActive()) moved.push_back({{Depth(e->rigidbody->transform()), moved.size()}, e.get()});
+    if (e->wasActive || b.isActive()) moved.push_back({{Depth(e->rigidbody->transform()), moved.size()}, e});
   }
   // Parents before children, so a child's world pose is set last.
   std::sort(moved.begin(), moved.end(), [](auto& a, auto& b) { return a.first < b.first; });
