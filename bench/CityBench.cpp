@@ -120,6 +120,7 @@ std::unique_ptr<Engine> SettledCity(Population population = {}, double settle = 
 }
 
 constexpr int kMeasuredFrames = 600;  // ten seconds, the same stretch for the game and the raw libraries
+constexpr int kMinuteFrames = 3600;   // a minute of play, for the slowest frames
 constexpr int kPopulationFrames = 180;     // three seconds at each chosen population
 constexpr double kPopulationSettle = 6.0;  // seconds: every person spawned and walking
 constexpr int kPopulationCars = 40;
@@ -145,7 +146,8 @@ double CpuMilliseconds() {
 }
 
 // One frame of the running city (everything but drawing): time per frame,
-// its p50 and p99 (CPU time) over the measured frames, heap allocations per frame.
+// its p50, p99 and slowest (CPU time) over the measured frames, heap
+// allocations per frame.
 void MeasureCityFrames(benchmark::State& state, Engine& engine);
 
 void BM_CityFrame(benchmark::State& state) {
@@ -154,6 +156,16 @@ void BM_CityFrame(benchmark::State& state) {
   MeasureCityFrames(state, *engine);
 }
 BENCHMARK(BM_CityFrame)->Unit(benchmark::kMillisecond)->Iterations(kMeasuredFrames);
+
+// The same city for a minute after the same settling: the spread of the
+// frame over a stretch long enough to meet the rare slow frames (spawns,
+// objects switched on, scheduled looks that start together).
+void BM_CityFrameMinute(benchmark::State& state) {
+  LogCapture quiet;
+  auto engine = SettledCity();
+  MeasureCityFrames(state, *engine);
+}
+BENCHMARK(BM_CityFrameMinute)->Unit(benchmark::kMillisecond)->Iterations(kMinuteFrames);
 
 // The same at a chosen population: range(0) people, 40 traffic cars.
 void BM_CityFramePopulation(benchmark::State& state) {
@@ -171,7 +183,7 @@ BENCHMARK(BM_CityFramePopulation)
 
 void MeasureCityFrames(benchmark::State& state, Engine& engine) {
   std::vector<double> ms;
-  ms.reserve(kMeasuredFrames);
+  ms.reserve(static_cast<size_t>(state.max_iterations));  // no allocation of its own in the measured frames
   const uint64_t allocationsBefore = bench::HeapAllocations();
   for (auto _ : state) {
     const double start = CpuMilliseconds();
@@ -184,6 +196,7 @@ void MeasureCityFrames(benchmark::State& state, Engine& engine) {
   state.counters["p50cpu"] = p50;
   state.counters["p99cpu"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
   state.counters["p99/p50"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)] / p50;
+  state.counters["maxcpu"] = ms.back();
   state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
   ReportCounts(state, engine);
 }
