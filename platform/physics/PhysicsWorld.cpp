@@ -149,6 +149,11 @@ btDiscreteDynamicsWorld& DynamicsWorld(PhysicsWorld& world) {
   return *world.impl().world;
 }
 
+btDiscreteDynamicsWorld& SolidsWorld(PhysicsWorld& world) {
+  world.impl().Sync();
+  return *world.impl().world;
+}
+
 btRigidBody* BulletBody(Rigidbody& body) {
   PhysicsWorld* w = PhysicsWorld::Existing();
   if (w) w->SyncTransforms();

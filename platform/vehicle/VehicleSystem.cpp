@@ -38,7 +38,9 @@ void VehicleSystem::PhysicsStep(float fixedDeltaTime) {
   if (vehicles_.empty()) return;
   auto& physicsWorld = engine_.System<physics::PhysicsWorld>();
   // One sync for all vehicles: Bullet is in line with the transforms here.
-  internal::StepContext ctx{physics::internal::DynamicsWorld(physicsWorld), fixedDeltaTime, &physicsWorld};
+  // Wheel rays never see trigger volumes, so the moving triggers' bounds
+  // wait for the world's step, which brings them up to date anyway.
+  internal::StepContext ctx{physics::internal::SolidsWorld(physicsWorld), fixedDeltaTime, &physicsWorld};
   // A vehicle's step never destroys one, but may log: work on a copy (its
   // storage kept from step to step).
   pass_.assign(vehicles_.begin(), vehicles_.end());

@@ -11,6 +11,9 @@ namespace platform::physics::internal {
 
 // The scene's dynamics world, in line with the transforms.
 btDiscreteDynamicsWorld& DynamicsWorld(PhysicsWorld& world);
+// The same, leaving the bounds of moving trigger volumes to the step (for
+// work that never looks at triggers, such as wheel rays).
+btDiscreteDynamicsWorld& SolidsWorld(PhysicsWorld& world);
 // The body's Bullet body, built if it is in the world; null while it is out.
 btRigidBody* BulletBody(Rigidbody& body);
 // The collider behind a Bullet object hit by a ray or a contact (the child
