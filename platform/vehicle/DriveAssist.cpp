@@ -11,12 +11,22 @@
 namespace platform::vehicle {
 
 physics::Rigidbody* DriveAssist::rigidbody() const {
-  return GetComponent<physics::Rigidbody>();
+  if (physics::Rigidbody* rb = body_.get()) return rb;
+  physics::Rigidbody* rb = GetComponent<physics::Rigidbody>();
+  body_ = core::RefTo(rb);
+  return rb;
+}
+
+VehicleBody* DriveAssist::vehicle() const {
+  if (VehicleBody* v = vehicle_.get()) return v;
+  VehicleBody* v = GetComponent<VehicleBody>();
+  vehicle_ = core::RefTo(v);
+  return v;
 }
 
 void DriveAssist::OnPhysicsStep() {
   physics::Rigidbody* rb = rigidbody();
-  VehicleBody* v = GetComponent<VehicleBody>();
+  VehicleBody* v = vehicle();
   if (!rb || !v || rb->isKinematic() || rb->IsSleeping()) return;
   core::Transform& t = transform();
   Vec3 up = t.up();

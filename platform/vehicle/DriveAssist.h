@@ -5,14 +5,19 @@
 // package's world up) so jumps land on the wheels. The air help gives way
 // to the driver's pitch input. The camera reads the rigid body through it.
 //
-// Hooks: OnPhysicsStep. Expects a Rigidbody and a VehicleBody on its object.
+// Hooks: OnPhysicsStep. Expects a Rigidbody and a VehicleBody on its object
+// (both found on first use and kept; searched for again once the kept one
+// is gone, or while there is none).
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace platform::physics {
 class Rigidbody;
 }
 
 namespace platform::vehicle {
+
+class VehicleBody;
 
 class DriveAssist : public core::Component {
  public:
@@ -26,6 +31,12 @@ class DriveAssist : public core::Component {
   physics::Rigidbody* rigidbody() const;
 
   void OnPhysicsStep() override;
+
+ private:
+  VehicleBody* vehicle() const;
+
+  mutable core::Ref<physics::Rigidbody> body_;
+  mutable core::Ref<VehicleBody> vehicle_;
 };
 
 }  // namespace platform::vehicle
