@@ -169,10 +169,14 @@ bool RouteLeader::VehicleInFront(const Transform& car) {
   if (glm::length(forward) < 1e-4f) return false;
   forward = glm::normalize(forward);
   float speed = 0.0f;
-  if (auto* body = FollowerBody()) speed = glm::length(body->velocity());
+  auto* own = FollowerBody();
+  if (own) speed = glm::length(own->velocity());
   const Vec3 from = car.position() + Vec3(0.0f, kSweepHeight, 0.0f) + forward * noseAhead_;
+  // The sweep starts just past the nose, its sphere reaching back into the
+  // car's own body: that body is left out rather than swept against.
   auto hit = platform::physics::Physics::SphereCast(from, kSweepRadius, forward, gapAhead + speed * kSecondsOfSpeed,
-                                                    (1u << kCarLayer) | (1u << kPeopleLayer));
+                                                    (1u << kCarLayer) | (1u << kPeopleLayer),
+                                                    platform::physics::QueryTriggers::Ignore, own);
   if (hit && hit->transform && !hit->transform->IsChildOf(car)) return true;
   // Crossing traffic: give way to a vehicle in the junction ahead coming
   // across from the right (the one on the left gives way to this car).

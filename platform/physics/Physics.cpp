@@ -81,8 +81,13 @@ class RayCollector : public btCollisionWorld::RayResultCallback {
 
 class SweepCollector : public btCollisionWorld::ConvexResultCallback {
  public:
-  SweepCollector(const WorldImpl& w, uint32_t mask, bool triggers) : world_(w), mask_(mask), triggers_(triggers) {}
+  SweepCollector(const WorldImpl& w, uint32_t mask, bool triggers, const Rigidbody* past)
+      : world_(w), mask_(mask), triggers_(triggers), past_(past) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (past_) {
+      const BodyEntry* e = WorldImpl::EntryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+      if (e && e->rigidbody == past_) return false;
+    }
     return EntryQueryable(world_, proxy, mask_, triggers_);
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
@@ -102,6 +107,7 @@ class SweepCollector : public btCollisionWorld::ConvexResultCallback {
   const WorldImpl& world_;
   uint32_t mask_;
   bool triggers_;
+  const Rigidbody* past_;
 };
 
 class OverlapCollector : public btCollisionWorld::ContactResultCallback {
@@ -198,7 +204,8 @@ std::optional<RaycastHit> Physics::Linecast(const Vec3& from, const Vec3& to, ui
 }
 
 std::optional<RaycastHit> Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction,
-                                              float maxDistance, uint32_t layerMask, QueryTriggers triggers) {
+                                              float maxDistance, uint32_t layerMask, QueryTriggers triggers,
+                                              const Rigidbody* past) {
   Vec3 dir;
   if (!(radius > 0.0f)) {
     core::Log::Line("SphereCast: radius must be positive");
@@ -208,7 +215,7 @@ std::optional<RaycastHit> Physics::SphereCast(const Vec3& origin, float radius, 
   float length = std::min(maxDistance, kLongestRay);
   WorldImpl& w = SyncedWorld(triggers == QueryTriggers::Collide);
   btSphereShape sphere(radius);
-  SweepCollector cb(w, layerMask, triggers == QueryTriggers::Collide);
+  SweepCollector cb(w, layerMask, triggers == QueryTriggers::Collide, past);
   btTransform from(btQuaternion::getIdentity(), ToBt(origin));
   btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * length));
   w.world->convexSweepTest(&sphere, from, to, cb);

@@ -50,11 +50,14 @@ class Physics {
   static std::optional<RaycastHit> Linecast(const Vec3& from, const Vec3& to,
                                             uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
                                             QueryTriggers triggers = QueryTriggers::Ignore);
-  // First hit of a sphere swept along the ray.
+  // First hit of a sphere swept along the ray. The colliders of `past` (a
+  // body and the volumes attached to it) are not looked at: a car looking
+  // ahead from its own nose.
   static std::optional<RaycastHit> SphereCast(const Vec3& origin, float radius, const Vec3& direction,
                                               float maxDistance = kInfinity,
                                               uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
-                                              QueryTriggers triggers = QueryTriggers::Ignore);
+                                              QueryTriggers triggers = QueryTriggers::Ignore,
+                                              const Rigidbody* past = nullptr);
   // Every collider touching or inside the sphere, in creation order.
   static std::vector<Collider*> OverlapSphere(const Vec3& center, float radius,
                                               uint32_t layerMask = LayerMask::kDefaultRaycastLayers,

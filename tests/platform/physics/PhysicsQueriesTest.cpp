@@ -232,5 +232,23 @@ TEST_F(PhysicsQueryTest, SphereCastStopsWhereTheSphereTouches) {
   EXPECT_NEAR(hit->normal.z, -1.0f, 0.01f);
 }
 
+// A sphere cast can look past one body (a car looking ahead from its own
+// nose): that body's colliders are not met, whatever stands behind them is.
+TEST_F(PhysicsQueryTest, SphereCastLooksPastTheBodyItIsGiven) {
+  Box("wall", Vec3(0, 0, 10), Vec3(4, 4, 1));
+  ph::Rigidbody& own = Body("own", Vec3(0, 0, -1), Vec3(2, 2, 4));
+  ph::Rigidbody& ahead = Body("ahead", Vec3(0, 0, 5));
+  struct Case {
+    const ph::Rigidbody* past;
+    const char* met;
+  };
+  for (const Case& c : {Case{nullptr, "ahead"}, Case{&own, "ahead"}, Case{&ahead, "wall"}}) {
+    auto hit = Physics::SphereCast(Vec3(0), 0.5f, Vec3(0, 0, 1), 20.0f, LayerMask::kDefaultRaycastLayers,
+                                   QueryTriggers::Ignore, c.past);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->gameObject().name(), c.met);
+  }
+}
+
 }  // namespace
 }  // namespace physics_test
