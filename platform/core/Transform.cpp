@@ -13,12 +13,16 @@ uint64_t NextStamp() {
 }
 uint64_t watchEpoch = 0;
 uint64_t watchedChanges[2] = {0, 0};
+uint64_t watchRound = 1;
+std::vector<uint32_t> watchedMoves;
 }  // namespace
 
 uint64_t Transform::LatestStamp() {
   return stampCounter;
 }
 uint64_t Transform::NewWatchEpoch() {
+  watchedMoves.clear();
+  ++watchRound;
   return ++watchEpoch;
 }
 uint64_t Transform::WatchEpoch() {
@@ -28,15 +32,38 @@ uint64_t Transform::WatchedChanges(int group) {
   return watchedChanges[group & 1];
 }
 
-void Transform::Watch(uint64_t epoch, int group) {
+const std::vector<uint32_t>& Transform::WatchedMoves() {
+  return watchedMoves;
+}
+
+void Transform::TakeWatchedMoves(std::vector<uint32_t>& out) {
+  out.clear();
+  out.swap(watchedMoves);
+  ++watchRound;
+}
+
+void Transform::Watch(uint64_t epoch, int group, uint32_t key) {
+  if (watchEpoch_ != epoch) {
+    watchKey_ = 0;
+    watchLoggedRound_ = 0;
+  }
+  if (watchKey_ == 0) watchKey_ = key;
   watchEpoch_ = epoch;
   watchGroup_ = group & 1;
   for (Transform* t = this; t && t->watchedBelowEpoch_ != epoch; t = t->parent_) t->watchedBelowEpoch_ = epoch;
 }
 
+void Transform::CountWatchedChange() {
+  ++watchedChanges[watchGroup_];
+  if (watchKey_ != 0 && watchLoggedRound_ != watchRound) {
+    watchLoggedRound_ = watchRound;
+    watchedMoves.push_back(watchKey_);
+  }
+}
+
 void Transform::Invalidate() {
   ownStamp_ = NextStamp();
-  if (watchEpoch_ == watchEpoch) ++watchedChanges[watchGroup_];
+  if (watchEpoch_ == watchEpoch) CountWatchedChange();
   bool wasStale = dirty_;
   dirty_ = true;
   if (!wasStale) NoteMoved();
@@ -50,7 +77,7 @@ void Transform::ParentMoved() {
   if (dirty_ && watchedBelowEpoch_ != watchEpoch) return;
   if (!dirty_) NoteMoved();
   dirty_ = true;
-  if (watchEpoch_ == watchEpoch) ++watchedChanges[watchGroup_];
+  if (watchEpoch_ == watchEpoch) CountWatchedChange();
   for (Transform* c : children_) c->ParentMoved();
 }
 

@@ -91,10 +91,22 @@ class Transform {
   // the newest, every change of a marked transform's world pose counts in
   // WatchedChanges(group), so the follower can tell that none of them moved
   // without visiting them. A newer epoch ends every older watch.
+  // A watch may carry a key other than 0 (the follower's own): the first
+  // change of such a transform after the follower last took the list adds
+  // the key to WatchedMoves(), so the follower can visit only what moved.
+  // A transform keeps the key it was first given in an epoch (several
+  // followers' records may share it); a new epoch empties the list.
   static uint64_t NewWatchEpoch();
   static uint64_t WatchEpoch();
   static uint64_t WatchedChanges(int group);
-  void Watch(uint64_t epoch, int group);
+  void Watch(uint64_t epoch, int group, uint32_t key = 0);
+  // The key of this transform's watch in `epoch`, 0 when none.
+  uint32_t WatchKey(uint64_t epoch) const { return watchEpoch_ == epoch ? watchKey_ : 0; }
+  // Keys of the watched transforms changed since the last TakeWatchedMoves
+  // (each once); TakeWatchedMoves swaps them into `out` (emptied first) and
+  // starts a new list.
+  static const std::vector<uint32_t>& WatchedMoves();
+  static void TakeWatchedMoves(std::vector<uint32_t>& out);
 
   // Move tracking (TransformMoveLog.h): with a key other than 0, the first
   // change that finds this transform's world pose current adds the key to
@@ -114,6 +126,7 @@ class Transform {
   void Refresh() const;
   uint64_t StaleStamp() const;
   void NoteMoved();
+  void CountWatchedChange();
   void DetachFromParent();
 
   GameObject* owner_;
@@ -133,6 +146,8 @@ class Transform {
   uint64_t watchEpoch_ = 0;
   uint64_t watchedBelowEpoch_ = 0;  // this one or a descendant is watched in that epoch
   int watchGroup_ = 0;
+  uint32_t watchKey_ = 0;
+  uint64_t watchLoggedRound_ = 0;  // the round of WatchedMoves() it was added in
   uint32_t moveKey_ = 0;
   TransformMoveLog* moveLog_ = nullptr;  // the engine's, while tracked
 };

@@ -148,6 +148,13 @@ class WorldImpl {
   bool AwakeUnchanged() const;
   void NoteWatched();
   void NoteAwakeSeen();
+  // Watches `t` for the awake entry at `awakeIndex` (Transform watch keys:
+  // one key per transform, which leads to every awake entry that follows it).
+  void WatchFor(core::Transform& t, uint32_t awakeIndex);
+  // Pushes the awake entries whose transforms moved since the last visit
+  // (Transform::WatchedMoves) and, with `allBodies`, every awake body, in
+  // the order of `awakeEntries`.
+  void PushMovedAwake(bool allBodies);
   void PushRigid(BodyEntry& e);
   void PushSingle(BodyEntry& e);
   // The object's broadphase bounds after a move; left to the step for the
@@ -181,8 +188,17 @@ class WorldImpl {
   bool inStep = false;
   std::vector<BodyEntry*> awakeEntries;     // in the world and not resting, in `entries` order
   std::vector<BodyEntry*> inertEntries;     // in the world and inert (their transforms are not watched)
-  std::vector<BodyEntry*> unrestingEntries;  // awake and inert ones together, in `entries` order
   std::vector<BodyEntry*> dynamicEntries;    // the simulated ones among the awake, in `entries` order
+  std::vector<uint32_t> awakeBodies;        // indices in awakeEntries of the Rigid ones
+  // Watch key -> the awake entries that follow the transform with that key:
+  // keyFirst[key] is the first link, each link names one entry and the next.
+  static constexpr uint32_t kNoLink = 0xFFFFFFFFu;
+  struct KeyLink {
+    uint32_t awakeIndex;
+    uint32_t next;
+  };
+  std::vector<uint32_t> keyFirst;
+  std::vector<KeyLink> keyLinks;
   uint64_t watchEpoch = 0;                  // Transform watch epoch of the entries' transforms
   uint64_t restingChanges = 0;              // Transform::WatchedChanges(kRestingGroup) when last visited
   uint64_t awakeChanges = 0;                // Transform::WatchedChanges(kAwakeGroup) when last visited
@@ -200,6 +216,8 @@ class WorldImpl {
     std::vector<PairRecord> triggers, gone, came;
     std::vector<ContactRecord> contacts, merged, hits;
     std::vector<uint32_t> order;
+    std::vector<uint32_t> movedKeys;  // PushMovedAwake's
+    std::vector<uint64_t> visit;
     std::vector<std::pair<std::pair<int, size_t>, BodyEntry*>> moved;
     ReportList reports, more;
     // Each receiver object's components as they were when delivery began,

@@ -1,6 +1,7 @@
 // WorldImpl: bringing Bullet in line with the transforms, the step itself
 // and writing poses back.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
@@ -56,33 +57,71 @@ bool WorldImpl::AwakeUnchanged() const {
 void WorldImpl::NoteWatched() {
   awakeEntries.clear();
   inertEntries.clear();
-  unrestingEntries.clear();
   dynamicEntries.clear();
+  awakeBodies.clear();
+  keyFirst.assign(1, kNoLink);  // key 0 means "no key"
+  keyLinks.clear();
   watchEpoch = core::Transform::NewWatchEpoch();
   for (auto& e : entries) {
     if (e->dead || !e->body || !e->inWorld) continue;
     if (Inert(*e)) {
       inertEntries.push_back(e.get());
-      unrestingEntries.push_back(e.get());
       continue;
     }
     if (Resting(*e)) {
       e->collider->transform().Watch(watchEpoch, kRestingGroup);
       continue;
     }
+    const auto index = static_cast<uint32_t>(awakeEntries.size());
     awakeEntries.push_back(e.get());
-    unrestingEntries.push_back(e.get());
     if (e->dynamic) dynamicEntries.push_back(e.get());
     if (e->kind == BodyKind::Rigid) {
-      e->rigidbody->transform().Watch(watchEpoch, kAwakeGroup);
-      for (ColliderSlot* s : e->children) s->collider->transform().Watch(watchEpoch, kAwakeGroup);
+      awakeBodies.push_back(index);
+      WatchFor(e->rigidbody->transform(), index);
+      for (ColliderSlot* s : e->children) WatchFor(s->collider->transform(), index);
     } else if (e->collider) {
-      e->collider->transform().Watch(watchEpoch, kAwakeGroup);
+      WatchFor(e->collider->transform(), index);
     }
   }
   restingChanges = core::Transform::WatchedChanges(kRestingGroup);
   layerChanges = core::GameObject::LayerChanges();
   NoteAwakeSeen();
+}
+
+void WorldImpl::WatchFor(core::Transform& t, uint32_t awakeIndex) {
+  uint32_t key = t.WatchKey(watchEpoch);
+  if (key == 0) {
+    key = static_cast<uint32_t>(keyFirst.size());
+    keyFirst.push_back(kNoLink);
+  }
+  t.Watch(watchEpoch, kAwakeGroup, key);
+  keyLinks.push_back({awakeIndex, keyFirst[key]});
+  keyFirst[key] = static_cast<uint32_t>(keyLinks.size() - 1);
+}
+
+void WorldImpl::PushMovedAwake(bool allBodies) {
+  auto& keys = scratch.movedKeys;
+  core::Transform::TakeWatchedMoves(keys);
+  // One bit per awake entry, visited in the order of the list (as a walk of
+  // the whole list would: the broadphase meets the moved objects in the
+  // same order whichever of them moved).
+  auto& marks = scratch.visit;
+  marks.assign((awakeEntries.size() + 63) / 64, 0);
+  auto mark = [&](uint32_t i) { marks[i >> 6] |= uint64_t{1} << (i & 63); };
+  for (uint32_t key : keys) {
+    if (key >= keyFirst.size()) continue;
+    for (uint32_t link = keyFirst[key]; link != kNoLink; link = keyLinks[link].next) mark(keyLinks[link].awakeIndex);
+  }
+  if (allBodies)
+    for (uint32_t i : awakeBodies) mark(i);
+  for (size_t word = 0; word < marks.size(); ++word)
+    for (uint64_t bits = marks[word]; bits != 0; bits &= bits - 1) {
+      BodyEntry& e = *awakeEntries[word * 64 + static_cast<size_t>(std::countr_zero(bits))];
+      if (e.kind == BodyKind::Rigid)
+        PushRigid(e);
+      else
+        PushSingle(e);
+    }
 }
 
 void WorldImpl::NoteAwakeSeen() {
@@ -93,33 +132,29 @@ void WorldImpl::NoteAwakeSeen() {
 void WorldImpl::Sync() {
   if (inSync || inStep || !world) return;
   inSync = true;
-  if (syncDt > 0.0f && RestingUnchanged()) {
-    // A step with the resting world as it was: every other entry, in the
-    // order of `entries` (the order a full pass pushes them in).
-    for (BodyEntry* e : unrestingEntries) {
-      if (e->kind == BodyKind::Rigid)
-        PushRigid(*e);
-      else
-        PushSingle(*e);
-    }
-    NoteAwakeSeen();
-    if (!structureDirty && !entriesDirty) {
-      inSync = false;
-      return;
-    }
-  } else if (syncDt == 0.0f && RestingUnchanged()) {
-    // A query between steps: nothing, or only what may have moved. Inert
-    // objects wait for the step unless a body was handed a move or a force.
-    if (!AwakeUnchanged()) {
-      for (BodyEntry* e : awakeEntries) {
+  if (RestingUnchanged()) {
+    if (syncDt == 0.0f) {
+      // A query between steps: nothing, or only what moved. Inert objects
+      // wait for the step unless a body was handed a move or a force.
+      if (!AwakeUnchanged()) {
+        const bool pending = pendingChanges != Rigidbody::PendingChanges();
+        PushMovedAwake(pending);
+        if (pending)
+          for (BodyEntry* e : inertEntries)
+            if (e->kind == BodyKind::Rigid) PushRigid(*e);
+        NoteAwakeSeen();
+      }
+    } else {
+      // A step: what moved, every body (forces, damping and the velocity
+      // before the step) and the inert objects, which follow their
+      // transforms unwatched.
+      PushMovedAwake(true);
+      for (BodyEntry* e : inertEntries) {
         if (e->kind == BodyKind::Rigid)
           PushRigid(*e);
         else
           PushSingle(*e);
       }
-      if (pendingChanges != Rigidbody::PendingChanges())
-        for (BodyEntry* e : inertEntries)
-          if (e->kind == BodyKind::Rigid) PushRigid(*e);
       NoteAwakeSeen();
     }
     if (!structureDirty && !entriesDirty) {

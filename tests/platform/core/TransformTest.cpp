@@ -3,6 +3,7 @@
 #include "platform/core/Random.h"
 #include "tests/support/TestWorld.h"
 
+#include <algorithm>
 #include <vector>
 
 using namespace platform;
@@ -80,7 +81,9 @@ TEST_F(Transforms, ChangeStampGrowsWhenAParentMoves) {
 // model that derives every world matrix from the local values: the cached
 // poses match, a stamp grows exactly when the pose of that transform or of a
 // parent changed since it was last read (also when it was read while stale),
-// and every change reaching a watched transform is counted once.
+// every change reaching a watched transform is counted once, and a watched
+// transform's key is in the list of watched moves, once, exactly when a
+// change reached it since the list was last taken.
 TEST_F(Transforms, CachedPosesStampsAndWatchCountsFollowEveryChange) {
   constexpr int kCount = 24;
   RandomGenerator random(kSeed);
@@ -105,10 +108,22 @@ TEST_F(Transforms, CachedPosesStampsAndWatchCountsFollowEveryChange) {
   for (int i = 0; i < kCount; ++i)
     if (random.Range(0, 3) == 0) {
       watched[static_cast<size_t>(i)] = true;
-      nodes[static_cast<size_t>(i)]->Watch(epoch, 0);
+      nodes[static_cast<size_t>(i)]->Watch(epoch, 0, static_cast<uint32_t>(i + 1));
     }
   const uint64_t countedBefore = Transform::WatchedChanges(0);
   uint64_t expectedCounted = 0;
+  std::vector<bool> movedSinceTaken(kCount, false);
+  std::vector<uint32_t> taken;
+  auto checkTaken = [&](int step) {
+    Transform::TakeWatchedMoves(taken);
+    std::vector<uint32_t> expected;
+    for (int i = 0; i < kCount; ++i)
+      if (movedSinceTaken[static_cast<size_t>(i)]) expected.push_back(static_cast<uint32_t>(i + 1));
+    std::sort(taken.begin(), taken.end());
+    EXPECT_EQ(taken, expected) << "step " << step;
+    std::fill(movedSinceTaken.begin(), movedSinceTaken.end(), false);
+    EXPECT_TRUE(Transform::WatchedMoves().empty());
+  };
 
   for (int step = 0; step < 600; ++step) {
     Transform& t = *nodes[static_cast<size_t>(random.Range(0, kCount))];
@@ -140,8 +155,12 @@ TEST_F(Transforms, CachedPosesStampsAndWatchCountsFollowEveryChange) {
       for (size_t i = 0; i < nodes.size(); ++i)
         if (nodes[i]->IsChildOf(t)) {
           movedSinceSeen[i] = true;
-          if (watched[i]) ++expectedCounted;
+          if (watched[i]) {
+            ++expectedCounted;
+            movedSinceTaken[i] = true;
+          }
         }
+    if (random.Range(0, 8) == 0) checkTaken(step);
     // Read a few stamps and poses, in any order: some parts stay stale for
     // many changes, some are refreshed from below, some from above.
     for (int reads = random.Range(0, 6); reads > 0; --reads) {
@@ -166,6 +185,20 @@ TEST_F(Transforms, CachedPosesStampsAndWatchCountsFollowEveryChange) {
     }
   }
   EXPECT_EQ(Transform::WatchedChanges(0) - countedBefore, expectedCounted);
+  checkTaken(600);
+  // A transform watched again in the same epoch keeps its first key; a new
+  // epoch forgets the list and the keys.
+  Transform& first = GameObject::Create("fresh").transform();
+  first.Watch(epoch, 0, 99);
+  first.Watch(epoch, 1, 77);
+  EXPECT_EQ(first.WatchKey(epoch), 99u);
+  first.SetLocalPosition(Vec3(1.0f, 2.0f, 3.0f));
+  EXPECT_EQ(Transform::WatchedMoves(), std::vector<uint32_t>{99u});
+  const uint64_t next = Transform::NewWatchEpoch();
+  EXPECT_TRUE(Transform::WatchedMoves().empty());
+  EXPECT_EQ(first.WatchKey(next), 0u);
+  first.SetLocalPosition(Vec3(3.0f, 2.0f, 1.0f));
+  EXPECT_TRUE(Transform::WatchedMoves().empty());
 }
 
 TEST_F(Transforms, TrackedTransformsLogTheMoveThatFindsTheirPoseCurrent) {
