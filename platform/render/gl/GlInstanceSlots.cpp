@@ -69,6 +69,9 @@ void GlInstanceSlots::Bind(uint64_t meshId, const GpuMesh& gpu, const std::vecto
   glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)), instances.data(),
                GL_STREAM_DRAW);
+  // Room to spare, so a batch whose count wavers (people, cars) does not
+  // take a larger copy from the heap every few frames.
+  if (s.held.capacity() < instances.size()) s.held.reserve(instances.size() + instances.size() / 2 + 4);
   s.held.assign(instances.begin(), instances.end());
   ++uploaded_;
 }
