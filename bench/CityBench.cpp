@@ -28,6 +28,8 @@
 #include "platform/core/Log.h"
 #include "platform/navigation/NavMeshSystem.h"
 #include "platform/navigation/NavMeshSystemImpl.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/internal/WorldImpl.h"
 
@@ -200,6 +202,38 @@ void MeasureCityFrames(benchmark::State& state, Engine& engine) {
   state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
   ReportCounts(state, engine);
 }
+
+// The physics world's sync after one object of the settled city was
+// switched off or on (what the cullers and spawners do to it): each
+// iteration switches a small standing prop with one collision volume and
+// syncs, so half the iterations take it out of the world and half put it
+// back. `entries` is the number of Bullet objects the sync looks after.
+void BM_CityPhysicsSyncAfterSwitch(benchmark::State& state) {
+  LogCapture quiet;
+  auto engine = SettledCity({}, 2.0);
+  platform::core::GameObject* prop = nullptr;
+  for (auto& o : engine->objects()) {
+    if (!o->activeInHierarchy() || !o->transform().children().empty()) continue;
+    if (o->components().size() != 1) continue;  // its collider only: no hooks, no body
+    if (!o->GetComponent<platform::physics::Collider>()) continue;
+    prop = o.get();
+    break;
+  }
+  if (!prop) {
+    state.SkipWithError("no standing prop in the city");
+    return;
+  }
+  platform::physics::Physics::SyncTransforms();
+  bool on = true;
+  for (auto _ : state) {
+    on = !on;
+    prop->SetActive(on);
+    platform::physics::Physics::SyncTransforms();
+  }
+  if (!on) prop->SetActive(true);
+  state.counters["entries"] = engine->System<platform::physics::PhysicsWorld>().objectCount();
+}
+BENCHMARK(BM_CityPhysicsSyncAfterSwitch)->Unit(benchmark::kMicrosecond)->Iterations(400);
 
 // The raw libraries on the same world: after the same ten seconds, the
 // city's own Bullet world stepped at the same fixed 50 Hz inside 60 Hz

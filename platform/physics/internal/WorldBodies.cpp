@@ -83,10 +83,17 @@ void WorldImpl::CompactEntries() {
   if (!entriesDirty) return;
   entriesDirty = false;
   entries.erase(std::remove_if(entries.begin(), entries.end(), [](auto& e) { return e->dead; }), entries.end());
-  std::stable_sort(entries.begin(), entries.end(), [](auto& a, auto& b) {
+  auto before = [](auto& a, auto& b) {
     if (a->sequence != b->sequence) return a->sequence < b->sequence;
     return static_cast<int>(a->kind) < static_cast<int>(b->kind);
-  });
+  };
+  // The list stays in order between changes and new entries come at its end,
+  // so only the part from the first one out of order is sorted and merged in
+  // (the same order a stable sort of the whole list gives).
+  auto unsorted = std::is_sorted_until(entries.begin(), entries.end(), before);
+  if (unsorted == entries.end()) return;
+  std::stable_sort(unsorted, entries.end(), before);
+  std::inplace_merge(entries.begin(), unsorted, entries.end(), before);
 }
 
 void WorldImpl::Detach(ColliderSlot& s) {
