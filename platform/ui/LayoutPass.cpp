@@ -9,10 +9,32 @@
 #include "platform/ui/Selectable.h"
 
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 
 namespace platform::ui {
 
 namespace {
+
+// What the pass looks for on a node, by component class: found by casts
+// once per class (the classes are few, the nodes visited every frame many).
+enum Role : uint8_t {
+  kGroupRole = 1,
+  kSelectableRole = 2,
+  kGraphicRole = 4,
+  kMaskRole = 8,
+};
+
+uint8_t RolesOf(core::Component& c) {
+  static std::unordered_map<const core::ComponentType*, uint8_t> known;
+  auto [it, added] = known.try_emplace(&c.type(), 0);
+  if (added) {
+    it->second = static_cast<uint8_t>(
+        (dynamic_cast<CanvasGroup*>(&c) ? kGroupRole : 0) | (dynamic_cast<Selectable*>(&c) ? kSelectableRole : 0) |
+        (dynamic_cast<Graphic*>(&c) ? kGraphicRole : 0) | (dynamic_cast<RectMask*>(&c) ? kMaskRole : 0));
+  }
+  return it->second;
+}
 
 Affine CanvasToScreen(const Vec2& screen, float scale) {
   Affine m(1.0f);
@@ -54,22 +76,23 @@ void LayoutPass::Run(const std::vector<Canvas*>& canvases, int screenWidth, int 
 void LayoutPass::Visit(core::Transform& node, const LayoutFrame& frame, State state) {
   core::GameObject& object = node.gameObject();
   for (auto& c : object.components()) {
-    if (c->IsDestroyed() || !c->enabled()) continue;
-    if (auto* group = dynamic_cast<CanvasGroup*>(c.get())) {
-      if (group->ignoreParentGroups) state.alpha = 1.0f;
-      state.alpha *= Clamp01(group->alpha);
-      state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts;
-    }
+    if (c->IsDestroyed() || !c->enabled() || !(RolesOf(*c) & kGroupRole)) continue;
+    auto* group = static_cast<CanvasGroup*>(c.get());
+    if (group->ignoreParentGroups) state.alpha = 1.0f;
+    state.alpha *= Clamp01(group->alpha);
+    state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts;
   }
   for (auto& c : object.components()) {
-    if (c->IsDestroyed() || !c->enabled()) continue;
-    if (auto* selectable = dynamic_cast<Selectable*>(c.get())) selectable->RefreshLook();
+    if (c->IsDestroyed() || !c->enabled() || !(RolesOf(*c) & kSelectableRole)) continue;
+    static_cast<Selectable*>(c.get())->RefreshLook();
   }
   for (auto& c : object.components()) {
-    if (c->IsDestroyed() || !c->enabled()) continue;
-    if (auto* graphic = dynamic_cast<Graphic*>(c.get())) Emit(*graphic, frame, state);
+    if (c->IsDestroyed() || !c->enabled() || !(RolesOf(*c) & kGraphicRole)) continue;
+    Emit(*static_cast<Graphic*>(c.get()), frame, state);
   }
-  if (object.GetComponent<RectMask>()) {
+  bool masked = false;  // a mask counts enabled or not
+  for (auto& c : object.components()) masked = masked || (!c->IsDestroyed() && (RolesOf(*c) & kMaskRole));
+  if (masked) {
     Rect bounds = Bounds(state.canvasToScreen * frame.toCanvas, frame);
     state.clip = state.clip ? state.clip->Intersect(bounds) : bounds;
   }
