@@ -178,9 +178,9 @@ void CityDrawFrame(benchmark::State& state, bool shadows, View view = View::Star
   uint64_t allocations = 0;
   for (auto _ : state) {
     const double before = ThreadCpuMilliseconds();
-    const uint64_t allocationsBefore = bench::HeapAllocations();
+    const uint64_t allocationsBefore = bench::OperatorNewAllocations();
     engine->Step(1.0f / 60.0f);
-    allocations += bench::HeapAllocations() - allocationsBefore;
+    allocations += bench::OperatorNewAllocations() - allocationsBefore;
     stepCpu += ThreadCpuMilliseconds() - before;
     const render::RenderStats& s = render.stats();
     drawCalls += s.drawCalls;

@@ -40,8 +40,9 @@ inline constexpr const char* kPadConnected = "Pad Connected";
 // telling which device was used last.
 inline constexpr float kPadPressThreshold = 0.5f;
 
-// "Pad A", "Pad DpadUp", "Pad LeftX" …
-std::string PadButtonName(PadButton button);
-std::string PadAxisName(PadAxis axis);
+// "Pad A", "Pad DpadUp", "Pad LeftX" … (made once and kept: the input
+// frame looks them up every frame).
+const std::string& PadButtonName(PadButton button);
+const std::string& PadAxisName(PadAxis axis);
 
 }  // namespace platform::input

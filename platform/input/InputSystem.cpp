@@ -114,7 +114,7 @@ void InputSystem::TranslatePolled() {
 void InputSystem::FeedPadKeys() {
   auto feed = [&](const auto& table) {
     for (const PadKey& p : table) {
-      const std::string name = PadButtonName(p.button);
+      const std::string& name = PadButtonName(p.button);
       const bool now = VirtualHeld(state_, name);
       const bool before = padWasHeldForKeys_[static_cast<size_t>(p.button)];
       const auto k = static_cast<size_t>(p.key);

@@ -52,6 +52,10 @@ void ParticleSystem::Clear() {
 void ParticleSystem::Emit(int count) {
   if (count <= 0) return;
   if (!core::Engine::HasCurrent()) return;
+  // Room for the most this system can hold, taken at its first emission and
+  // kept: a running effect never grows its list in the middle of a frame.
+  const auto most = static_cast<size_t>(std::max(maxParticles, 0));
+  if (particles_.capacity() < most) particles_.reserve(most);
   for (int i = 0; i < count && static_cast<int>(particles_.size()) < std::max(maxParticles, 0); ++i) EmitOne();
 }
 

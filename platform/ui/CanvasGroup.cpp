@@ -8,8 +8,10 @@ GroupState GroupStateOf(const core::GameObject& node) {
   GroupState s;
   for (const core::Transform* t = &node.transform(); t; t = t->parent()) {
     bool stop = false;
-    for (auto* g : t->gameObject().GetComponents<CanvasGroup>()) {
-      if (!g->enabled()) continue;
+    // Read in place: this runs for every widget's look each frame.
+    for (const auto& c : t->gameObject().components()) {
+      const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+      if (!g || g->IsDestroyed() || !g->enabled()) continue;
       s.alpha *= Clamp01(g->alpha);
       s.interactable = s.interactable && g->interactable;
       s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
