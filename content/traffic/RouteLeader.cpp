@@ -57,6 +57,7 @@ std::vector<Ref<RouteLeader>>& RouteLeader::All() {
 
 void RouteLeader::OnCreate() {
   All().push_back(RefTo(this));
+  crossing_.reserve(kCrossingRoom);  // the junction look fills it every frame without growing it
 }
 
 void RouteLeader::PlaceAt(int i) {

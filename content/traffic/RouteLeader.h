@@ -121,6 +121,7 @@ class RouteLeader : public platform::core::Component {
   float offFor_ = 0.0f;
   platform::Vec3 stillAt_{0.0f};
   float stillFor_ = 0.0f;
+  static constexpr size_t kCrossingRoom = 16;           // colliders the junction look holds without growing
   std::vector<platform::physics::Collider*> crossing_;  // the junction look's list, kept between frames
 };
 

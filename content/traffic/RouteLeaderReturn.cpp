@@ -30,8 +30,9 @@ float GroundDistance(const Vec3& a, const Vec3& b) {
 // A vehicle in the world there, or another traffic car (switched off ones
 // are out of the world but come back where they stand).
 bool Occupied(const Vec3& p) {
-  if (!platform::physics::Physics::OverlapSphere(p + Vec3(0.0f, 1.0f, 0.0f), kClearRadius, 1u << kCarLayer).empty())
-    return true;
+  static std::vector<platform::physics::Collider*> found;  // kept between calls
+  platform::physics::Physics::OverlapSphere(found, p + Vec3(0.0f, 1.0f, 0.0f), kClearRadius, 1u << kCarLayer);
+  if (!found.empty()) return true;
   auto& all = RouteLeader::All();
   std::erase_if(all, [](const platform::core::Ref<RouteLeader>& r) { return !r; });
   for (const auto& ref : all) {

@@ -49,15 +49,35 @@ void ObjectRegistry::OnComponentAttached(Component& c) {
   if (o.live_ && o.activeInHierarchy_ && !o.destroyed_) AwakenObject(o);
 }
 
-void ObjectRegistry::AwakenObject(GameObject& o) {
-  auto comps = o.components_;  // OnCreate may add components
-  for (auto& c : comps) {
-    if (c->created_ || c->destroyed_) continue;
-    c->created_ = true;
-    hooks_.Register(*c);
-    c->OnCreate();
-    if (c->enabled_ && !c->destroyed_ && o.activeInHierarchy_) EnableComponent(*c);
+template <class Fn>
+void ObjectRegistry::ForEachComponentOf(GameObject& o, Fn&& fn) {
+  const size_t start = snapshots_.size();
+  snapshots_.insert(snapshots_.end(), o.components_.begin(), o.components_.end());
+  const size_t end = snapshots_.size();
+  struct Release {  // back to where this snapshot began, even if a hook throws
+    std::vector<std::shared_ptr<Component>>& stack;
+    size_t start;
+    ~Release() {
+      while (stack.size() > start) {
+        auto last = std::move(stack.back());  // released after it left the stack
+        stack.pop_back();
+      }
+    }
+  } release{snapshots_, start};
+  for (size_t i = start; i < end; ++i) {
+    Component* c = snapshots_[i].get();  // read by index: nested snapshots may move the stack
+    fn(*c);
   }
+}
+
+void ObjectRegistry::AwakenObject(GameObject& o) {
+  ForEachComponentOf(o, [&](Component& c) {  // OnCreate may add components
+    if (c.created_ || c.destroyed_) return;
+    c.created_ = true;
+    hooks_.Register(c);
+    c.OnCreate();
+    if (c.enabled_ && !c.destroyed_ && o.activeInHierarchy_) EnableComponent(c);
+  });
 }
 
 void ObjectRegistry::EnableComponent(Component& c) {
@@ -76,13 +96,13 @@ void ObjectRegistry::DisableComponent(Component& c) {
 void ObjectRegistry::OnActiveChanged(GameObject& o) {
   if (o.activeInHierarchy_) {
     AwakenObject(o);  // components never created yet
-    auto comps = o.components_;
-    for (auto& c : comps)
-      if (c->created_ && c->enabled_ && !c->destroyed_ && o.activeInHierarchy_) EnableComponent(*c);
+    ForEachComponentOf(o, [&](Component& c) {
+      if (c.created_ && c.enabled_ && !c.destroyed_ && o.activeInHierarchy_) EnableComponent(c);
+    });
   } else {
-    auto comps = o.components_;
-    for (auto& c : comps)
-      if (c->created_) DisableComponent(*c);
+    ForEachComponentOf(o, [&](Component& c) {
+      if (c.created_) DisableComponent(c);
+    });
     routines_.StopAllOf(o);
   }
 }

@@ -61,6 +61,12 @@ class ObjectRegistry {
   void EnableComponent(Component& c);
   void DisableComponent(Component& c);
   void ForgetComponent(Component& c);
+  // Calls fn for each component `o` has now, holding them alive meanwhile:
+  // hooks may add components, destroy them or switch other objects (which
+  // take their own snapshots above this one). The snapshots share one kept
+  // stack, so switching objects on and off takes no memory once warm.
+  template <class Fn>
+  void ForEachComponentOf(GameObject& o, Fn&& fn);
 
   FrameHooks& hooks_;
   CallScheduler& calls_;
@@ -70,6 +76,7 @@ class ObjectRegistry {
   int constructionDepth_ = 0;
   std::vector<GameObject*> pendingCreation_;
   bool objectsDirty_ = false;
+  std::vector<std::shared_ptr<Component>> snapshots_;
 };
 
 }  // namespace platform::core

@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/Joint.h"
+#include "platform/physics/internal/BulletMemory.h"
 
 namespace platform::physics::internal {
 
@@ -76,6 +77,7 @@ PhysicsCounts WorldImpl::Counts() const {
 }
 
 WorldImpl::WorldImpl(core::Engine& e) : engine(e) {
+  InstallBulletMemory();
   for (auto& m : layerMatrix) m = 0xFFFFFFFFu;
   layerNames[0] = "Default";
   layerNames[1] = "TransparentFX";
