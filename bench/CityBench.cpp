@@ -187,7 +187,6 @@ void MeasureCityFrames(benchmark::State& state, Engine& engine) {
   std::vector<double> ms;
   ms.reserve(static_cast<size_t>(state.max_iterations));  // no allocation of its own in the measured frames
   const uint64_t allocationsBefore = bench::HeapAllocations();
-  const uint64_t newBefore = bench::OperatorNewAllocations();
   bench::WatchAllocations(true);
   for (auto _ : state) {
     const double start = CpuMilliseconds();
@@ -196,8 +195,6 @@ void MeasureCityFrames(benchmark::State& state, Engine& engine) {
   }
   bench::WatchAllocations(false);
   const uint64_t allocations = bench::HeapAllocations() - allocationsBefore;
-  state.counters["TMPnew"] =
-      static_cast<double>(bench::OperatorNewAllocations() - newBefore) / static_cast<double>(state.iterations());
   std::sort(ms.begin(), ms.end());
   const double p50 = ms[ms.size() / 2];
   state.counters["p50cpu"] = p50;

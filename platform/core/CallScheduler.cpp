@@ -18,18 +18,33 @@ void CallScheduler::Schedule(Component& c, std::string_view method, double delay
     return;
   }
   if (c.IsDestroyed()) return;
-  uint64_t id = nextId_++;
-  double due = time_.time + std::max(delay, 0.0);
-  calls_.emplace(id, Call{&c, std::string(method), invoker, due, period});
-  heap_.emplace(due, id);
-  byComponent_[&c].push_back(id);
+  uint32_t slot;
+  if (!freeSlots_.empty()) {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  const uint64_t id = nextId_++;
+  const double due = time_.time + std::max(delay, 0.0);
+  slots_[slot] = Call{id, &c, invoker, due, period, 0, 0};
+  heap_.push(Due{due, id, slot});
+  byComponent_[&c].push_back(Owned{slot, id});
+}
+
+void CallScheduler::Release(uint32_t slot) {
+  slots_[slot] = Call{};
+  freeSlots_.push_back(slot);
 }
 
 bool CallScheduler::IsScheduled(const Component& c, std::string_view method) const {
   auto it = byComponent_.find(&c);
   if (it == byComponent_.end()) return false;
-  for (uint64_t id : it->second)
-    if (auto call = calls_.find(id); call != calls_.end() && call->second.method == method) return true;
+  const ComponentType::Invoker* invoker = c.type().FindMethod(method);
+  if (!invoker) return false;  // never scheduled: unknown names are refused
+  for (const Owned& o : it->second)
+    if (Live(o) && slots_[o.slot].invoker == invoker) return true;
   return false;
 }
 
@@ -41,11 +56,11 @@ bool CallScheduler::IsScheduled(const Component& c) const {
 void CallScheduler::Cancel(const Component& c, std::string_view method) {
   auto it = byComponent_.find(&c);
   if (it == byComponent_.end()) return;
-  std::erase_if(it->second, [&](uint64_t id) {
-    auto call = calls_.find(id);
-    if (call == calls_.end()) return true;
-    if (call->second.method != method) return false;
-    calls_.erase(call);
+  const ComponentType::Invoker* invoker = c.type().FindMethod(method);
+  std::erase_if(it->second, [&](const Owned& o) {
+    if (!Live(o)) return true;
+    if (slots_[o.slot].invoker != invoker) return false;
+    Release(o.slot);
     return true;
   });
 }
@@ -53,7 +68,8 @@ void CallScheduler::Cancel(const Component& c, std::string_view method) {
 void CallScheduler::Cancel(const Component& c) {
   auto it = byComponent_.find(&c);
   if (it == byComponent_.end()) return;
-  for (uint64_t id : it->second) calls_.erase(id);
+  for (const Owned& o : it->second)
+    if (Live(o)) Release(o.slot);
   it->second.clear();
 }
 
@@ -65,31 +81,35 @@ void CallScheduler::Forget(const Component& c) {
 void CallScheduler::RunDue() {
   const double now = time_.time + kTimeEpsilon;
   const uint64_t firstNew = nextId_;  // calls made during this pass wait for the next frame
-  std::vector<std::pair<double, uint64_t>> later;
-  std::unordered_map<uint64_t, int> repeats;
-  while (!heap_.empty() && heap_.top().first <= now) {
-    auto [due, id] = heap_.top();
+  const uint64_t pass = ++passes_;
+  later_.clear();
+  while (!heap_.empty() && heap_.top().due <= now) {
+    const Due top = heap_.top();
     heap_.pop();
-    auto it = calls_.find(id);
-    if (it == calls_.end() || it->second.due != due) continue;  // cancelled
-    if (id >= firstNew) {
-      later.emplace_back(due, id);
+    Call& call = slots_[top.slot];
+    if (call.id != top.id || call.due != top.due) continue;  // cancelled or moved on
+    if (top.id >= firstNew) {
+      later_.push_back(top);
       continue;
     }
-    Call& call = it->second;
     Component* c = call.component;
     const ComponentType::Invoker* invoker = call.invoker;
     if (call.period > 0) {
       call.due += call.period;
-      if (call.due <= now && ++repeats[id] >= kMaxCatchUpCalls) call.due = time_.time + call.period;
-      heap_.emplace(call.due, id);
+      if (call.pass != pass) {
+        call.pass = pass;
+        call.catchUps = 0;
+      }
+      if (call.due <= now && ++call.catchUps >= kMaxCatchUpCalls) call.due = time_.time + call.period;
+      heap_.push(Due{call.due, top.id, top.slot});
     } else {
-      calls_.erase(it);
-      if (auto list = byComponent_.find(c); list != byComponent_.end()) std::erase(list->second, id);
+      if (auto list = byComponent_.find(c); list != byComponent_.end())
+        std::erase_if(list->second, [&](const Owned& o) { return o.id == top.id; });
+      Release(top.slot);
     }
     if (!c->IsDestroyed()) (*invoker)(*c, MethodArg{});
   }
-  for (auto& e : later) heap_.push(e);
+  for (const Due& e : later_) heap_.push(e);
 }
 
 }  // namespace platform::core

@@ -9,7 +9,11 @@ namespace platform::core {
 void DestructionQueue::Destroy(GameObject& object, float delay, bool inFrame) {
   if (object.destroyed_) return;
   if (delay > 0.0f) {
-    delayed_.push_back({time_.time + delay, object.sequence_, object.weak_from_this()});
+    Delayed d{time_.time + delay, object.sequence_, object.weak_from_this()};
+    auto at = std::upper_bound(delayed_.begin(), delayed_.end(), d, [](const Delayed& a, const Delayed& b) {
+      return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
+    });
+    delayed_.insert(at, std::move(d));
     return;
   }
   if (object.destroyPending_) return;
@@ -34,9 +38,6 @@ void DestructionQueue::Destroy(Component& component, bool inFrame) {
 
 void DestructionQueue::Run() {
   if (!delayed_.empty()) {
-    std::stable_sort(delayed_.begin(), delayed_.end(), [](const Delayed& a, const Delayed& b) {
-      return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
-    });
     size_t due = 0;
     while (due < delayed_.size() && delayed_[due].due <= time_.time + 1e-7) ++due;
     for (size_t i = 0; i < due; ++i)
@@ -48,14 +49,14 @@ void DestructionQueue::Run() {
   }
   // A destroy hook may destroy more; keep going until nothing is left.
   while (!componentQueue_.empty() || !objectQueue_.empty()) {
-    auto comps = std::move(componentQueue_);
-    componentQueue_.clear();
-    for (auto& r : comps)
+    runningComponents_.swap(componentQueue_);
+    for (auto& r : runningComponents_)
       if (Component* c = r.get()) objects_.DestroyComponentNow(*c);
-    auto objs = std::move(objectQueue_);
-    objectQueue_.clear();
-    for (GameObject* o : objs)
+    runningComponents_.clear();
+    runningObjects_.swap(objectQueue_);
+    for (GameObject* o : runningObjects_)
       if (!o->destroyed_) objects_.DestroyNow(*o);
+    runningObjects_.clear();
   }
   objects_.CompactAfterDestruction();
 }

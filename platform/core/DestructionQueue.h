@@ -3,7 +3,7 @@
 // at the end of the frame (a destroy hook may destroy more; the queue runs
 // until nothing is left), objects with a delay once that much game time has
 // passed (by due time, then creation order). Outside a frame the request is
-// carried out at once.
+// carried out at once. The queues keep their storage between frames.
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Time.h"
@@ -36,7 +36,10 @@ class DestructionQueue {
   const TimeState& time_;
   std::vector<GameObject*> objectQueue_;
   std::vector<Ref<Component>> componentQueue_;
-  std::vector<Delayed> delayed_;
+  std::vector<Delayed> delayed_;  // kept in order of (due, sequence), the order of requests within that
+  // The queues' contents while Run destroys them (new requests go to the queues).
+  std::vector<GameObject*> runningObjects_;
+  std::vector<Ref<Component>> runningComponents_;
 };
 
 }  // namespace platform::core

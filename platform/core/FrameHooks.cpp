@@ -38,19 +38,30 @@ void FrameHooks::QueueFirstFrame(Component& c) {
 
 void FrameHooks::RunFirstFrameSteps() {
   for (int pass = 0; pass < 8 && !firstFrameQueue_.empty(); ++pass) {
-    std::vector<Ref<Component>> queue;
-    queue.swap(firstFrameQueue_);
-    std::vector<Component*> ready;
+    std::vector<Ref<Component>>& queue = firstFrameRunning_;
+    queue.swap(firstFrameQueue_);  // new requests go to the emptied queue
+    std::vector<Component*>& ready = firstFrameReady_;
+    ready.clear();
     for (auto& r : queue) {
       Component* c = r.get();
       if (!c) continue;
       c->queuedForStart_ = false;
       if (!c->started_ && c->isActiveAndEnabled()) ready.push_back(c);
     }
-    std::stable_sort(ready.begin(), ready.end(), [](Component* a, Component* b) {
+    queue.clear();
+    // By execution order, then creation, equals in queue order. A running
+    // frame's few are sorted in place by insertion; a scene's first frame
+    // (thousands) by a stable sort, which takes a buffer.
+    auto before = [](Component* a, Component* b) {
       int oa = a->type().executionOrder, ob = b->type().executionOrder;
       return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
-    });
+    };
+    constexpr size_t kSortedInPlace = 64;
+    if (ready.size() > kSortedInPlace)
+      std::stable_sort(ready.begin(), ready.end(), before);
+    else
+      for (size_t i = 1; i < ready.size(); ++i)
+        for (size_t k = i; k > 0 && before(ready[k], ready[k - 1]); --k) std::swap(ready[k], ready[k - 1]);
     for (Component* c : ready) {
       if (c->started_ || !c->isActiveAndEnabled()) continue;
       c->started_ = true;

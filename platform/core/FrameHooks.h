@@ -49,6 +49,9 @@ class FrameHooks {
 
   List frame_, physicsStep_, afterFrame_;
   std::vector<Ref<Component>> firstFrameQueue_;
+  // RunFirstFrameSteps' lists, kept between frames.
+  std::vector<Ref<Component>> firstFrameRunning_;
+  std::vector<Component*> firstFrameReady_;
 };
 
 }  // namespace platform::core

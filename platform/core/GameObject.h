@@ -107,6 +107,12 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     CollectInChildren<T>(out, includeInactive);
     return out;
   }
+  // The same into a list the caller keeps (cleared first).
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    out.clear();
+    CollectInChildren<T>(out, includeInactive);
+  }
   // This object first, then each parent up to the root.
   template <class T>
   T* GetComponentInParent() const {

@@ -144,27 +144,37 @@ void ObjectRegistry::DestroyAll() {
 }
 
 void ObjectRegistry::DestroyNow(GameObject& root) {
-  // Parents before children, as the hierarchy is walked.
-  std::vector<GameObject*> all;
-  std::vector<Transform*> stack{&root.transform_};
-  while (!stack.empty()) {
-    Transform* t = stack.back();
-    stack.pop_back();
+  // Parents before children, as the hierarchy is walked. A destroy hook may
+  // destroy more at once: each depth of that has a kept list of its own.
+  if (destroyDepth_ == destroyLists_.size()) destroyLists_.emplace_back();
+  std::vector<GameObject*>& all = destroyLists_[destroyDepth_];
+  struct Depth {  // back to the caller's depth, even if a hook throws
+    size_t& depth;
+    std::vector<GameObject*>& list;
+    ~Depth() {
+      list.clear();
+      --depth;
+    }
+  } depth{++destroyDepth_, all};
+  walk_.assign(1, &root.transform_);  // no hook runs during the walk
+  while (!walk_.empty()) {
+    Transform* t = walk_.back();
+    walk_.pop_back();
     if (t->gameObject().destroyed_) continue;
     all.push_back(&t->gameObject());
     const auto& kids = t->children();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) walk_.push_back(*it);
   }
   for (GameObject* o : all) {
     o->destroyPending_ = true;
-    auto comps = o->components_;
-    for (auto& c : comps)
-      if (c->created_ && !c->destroyed_) DisableComponent(*c);
+    ForEachComponentOf(*o, [&](Component& c) {
+      if (c.created_ && !c.destroyed_) DisableComponent(c);
+    });
   }
   for (GameObject* o : all) {
-    auto comps = o->components_;
-    for (auto& c : comps)
-      if (c->created_ && !c->destroyed_) c->OnDestroyed();
+    ForEachComponentOf(*o, [&](Component& c) {
+      if (c.created_ && !c.destroyed_) c.OnDestroyed();
+    });
   }
   for (GameObject* o : all) {
     for (auto& c : o->components_) {
@@ -203,13 +213,19 @@ void ObjectRegistry::CompactAfterDestruction() {
     auto& cs = o->components_;
     cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return c->destroyed_; }), cs.end());
   }
-  // Destroyed objects are released here; their components go with them.
-  std::vector<std::shared_ptr<GameObject>> dead;
-  auto keep = std::stable_partition(objects_.begin(), objects_.end(), [](auto& o) { return !o->destroyed_; });
-  dead.assign(std::make_move_iterator(keep), std::make_move_iterator(objects_.end()));
-  objects_.erase(keep, objects_.end());
+  // Destroyed objects are released here, in creation order; their
+  // components go with them. The living keep their order.
+  size_t kept = 0;
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    if (objects_[i]->destroyed_)
+      dead_.push_back(std::move(objects_[i]));
+    else if (kept++ != i)
+      objects_[kept - 1] = std::move(objects_[i]);
+  }
+  objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(kept), objects_.end());
   std::erase_if(pendingCreation_, [](GameObject* o) { return o->destroyed_; });
-  dead.clear();
+  for (size_t i = 0; i < dead_.size(); ++i) dead_[i].reset();
+  dead_.clear();
 }
 
 GameObject* ObjectRegistry::Find(std::string_view name) const {

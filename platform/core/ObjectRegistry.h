@@ -9,7 +9,9 @@
 // order every deterministic iteration follows.
 #include "platform/core/GameObject.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -77,6 +79,12 @@ class ObjectRegistry {
   std::vector<GameObject*> pendingCreation_;
   bool objectsDirty_ = false;
   std::vector<std::shared_ptr<Component>> snapshots_;
+  // Kept storage of destruction: the hierarchy walk, the objects being
+  // destroyed at each depth of nested destruction, the objects released.
+  std::vector<Transform*> walk_;
+  std::deque<std::vector<GameObject*>> destroyLists_;
+  size_t destroyDepth_ = 0;
+  std::vector<std::shared_ptr<GameObject>> dead_;
 };
 
 }  // namespace platform::core

@@ -72,7 +72,9 @@ void Rigidbody::SetDetectCollisions(bool detect) {
   if (!entry_) return;
   Changed();
   // Its trigger and mesh volumes carry the flag too.
-  for (auto* c : gameObject().GetComponentsInChildren<Collider>(true))
+  std::vector<Collider*>& below = entry_->world->collidersBelow;
+  gameObject().GetComponentsInChildren<Collider>(below, true);
+  for (auto* c : below)
     if (c->attachedRigidbody() == this) entry_->world->ColliderShapeChanged(*c);
 }
 void Rigidbody::SetUseGravity(bool use) {

@@ -58,8 +58,45 @@ btTransform ColliderPose(const Collider& c, const Vec3& worldUp) {
   return btTransform(ToBt(r), ToBt(t.position() + r * offset));
 }
 
+namespace {
+
+// A record as new, keeping its lists' storage (the Bullet body and shapes go).
+void ResetKeepingStorage(BodyEntry& e) {
+  e.body.reset();  // before the shapes it points at
+  auto children = std::move(e.children);
+  auto shapes = std::move(e.shapes);
+  auto meshes = std::move(e.meshes);
+  auto vertices = std::move(e.meshVertices);
+  auto indices = std::move(e.meshIndices);
+  children.clear();
+  shapes.clear();
+  meshes.clear();
+  vertices.clear();
+  indices.clear();
+  e = BodyEntry{};
+  e.children = std::move(children);
+  e.shapes = std::move(shapes);
+  e.meshes = std::move(meshes);
+  e.meshVertices = std::move(vertices);
+  e.meshIndices = std::move(indices);
+}
+
+// Entries in order of (sequence, kind).
+bool EntryBefore(const std::unique_ptr<BodyEntry>& a, const std::unique_ptr<BodyEntry>& b) {
+  if (a->sequence != b->sequence) return a->sequence < b->sequence;
+  return static_cast<int>(a->kind) < static_cast<int>(b->kind);
+}
+
+}  // namespace
+
 BodyEntry* WorldImpl::NewEntry(BodyKind kind, uint64_t sequence) {
-  auto e = std::make_unique<BodyEntry>();
+  std::unique_ptr<BodyEntry> e;
+  if (!spareEntries.empty()) {
+    e = std::move(spareEntries.back());
+    spareEntries.pop_back();
+  } else {
+    e = std::make_unique<BodyEntry>();
+  }
   e->world = this;
   e->kind = kind;
   e->sequence = sequence;
@@ -82,18 +119,35 @@ void WorldImpl::KillEntry(BodyEntry* e) {
 void WorldImpl::CompactEntries() {
   if (!entriesDirty) return;
   entriesDirty = false;
-  entries.erase(std::remove_if(entries.begin(), entries.end(), [](auto& e) { return e->dead; }), entries.end());
-  auto before = [](auto& a, auto& b) {
-    if (a->sequence != b->sequence) return a->sequence < b->sequence;
-    return static_cast<int>(a->kind) < static_cast<int>(b->kind);
-  };
+  // The dead are released (their Bullet objects freed, their records kept
+  // for reuse), the living keep their order.
+  size_t kept = 0;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i]->dead) {
+      ResetKeepingStorage(*entries[i]);
+      spareEntries.push_back(std::move(entries[i]));
+    } else if (kept++ != i) {
+      entries[kept - 1] = std::move(entries[i]);
+    }
+  }
+  entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(kept), entries.end());
   // The list stays in order between changes and new entries come at its end,
   // so only the part from the first one out of order is sorted and merged in
-  // (the same order a stable sort of the whole list gives).
-  auto unsorted = std::is_sorted_until(entries.begin(), entries.end(), before);
+  // (the same order a stable sort of the whole list gives). A few, as the
+  // cullers switch objects, go in one by one in place; many, as a scene is
+  // built, by a sort and a merge that take a buffer.
+  auto unsorted = std::is_sorted_until(entries.begin(), entries.end(), EntryBefore);
   if (unsorted == entries.end()) return;
-  std::stable_sort(unsorted, entries.end(), before);
-  std::inplace_merge(entries.begin(), unsorted, entries.end(), before);
+  constexpr std::ptrdiff_t kSortedInPlace = 64;
+  if (entries.end() - unsorted > kSortedInPlace) {
+    std::stable_sort(unsorted, entries.end(), EntryBefore);
+    std::inplace_merge(entries.begin(), unsorted, entries.end(), EntryBefore);
+    return;
+  }
+  for (auto it = unsorted; it != entries.end(); ++it) {
+    auto at = std::upper_bound(entries.begin(), it, *it, EntryBefore);
+    std::rotate(at, it, it + 1);
+  }
 }
 
 void WorldImpl::Detach(ColliderSlot& s) {

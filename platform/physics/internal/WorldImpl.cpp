@@ -135,7 +135,14 @@ void WorldImpl::DestroyWorld() {
 
 void WorldImpl::AddCollider(Collider& c) {
   if (c.slot_) return;
-  auto slot = std::make_unique<ColliderSlot>();
+  std::unique_ptr<ColliderSlot> slot;
+  if (!spareColliderSlots.empty()) {
+    slot = std::move(spareColliderSlots.back());
+    spareColliderSlots.pop_back();
+    *slot = ColliderSlot{};
+  } else {
+    slot = std::make_unique<ColliderSlot>();
+  }
   slot->world = this;
   slot->collider = &c;
   c.slot_ = slot.get();
@@ -152,7 +159,9 @@ void WorldImpl::RemoveCollider(Collider& c, bool report) {
   unloading = wasUnloading;
   Detach(*s);
   c.slot_ = nullptr;
-  colliderSlots.erase(std::find_if(colliderSlots.begin(), colliderSlots.end(), [&](auto& p) { return p.get() == s; }));
+  auto at = std::find_if(colliderSlots.begin(), colliderSlots.end(), [&](auto& p) { return p.get() == s; });
+  spareColliderSlots.push_back(std::move(*at));
+  colliderSlots.erase(at);
   structureDirty = true;
 }
 
@@ -173,7 +182,8 @@ void WorldImpl::AddRigidbody(Rigidbody& rb) {
   rb.entry_ = e;
   structureDirty = true;
   // Colliders at or below it may now belong to it.
-  for (auto* c : rb.gameObject().GetComponentsInChildren<Collider>(true))
+  rb.gameObject().GetComponentsInChildren<Collider>(collidersBelow, true);
+  for (auto* c : collidersBelow)
     if (c->slot_) c->slot_->needsResolve = true;
 }
 

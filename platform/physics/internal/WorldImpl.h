@@ -125,6 +125,9 @@ class WorldImpl {
 
   std::map<int, StepAction> stepActions;
   int nextActionId = 1;
+  // A kept list of the colliders at and under a body (AddRigidbody, a body's
+  // collision switch), filled and read with no hook between.
+  std::vector<Collider*> collidersBelow;
 
  private:
   friend class ReportBuilder;
@@ -181,6 +184,11 @@ class WorldImpl {
   std::vector<std::unique_ptr<ColliderSlot>> colliderSlots;
   std::vector<std::unique_ptr<JointSlot>> jointSlots;
   std::vector<std::unique_ptr<BodyEntry>> entries;  // creation order of entries
+  // Records given up, kept for the next object switched on (with the lists'
+  // storage of the entries), so the cullers' switching takes no memory.
+  std::vector<std::unique_ptr<ColliderSlot>> spareColliderSlots;
+  std::vector<std::unique_ptr<JointSlot>> spareJointSlots;
+  std::vector<std::unique_ptr<BodyEntry>> spareEntries;
   bool entriesDirty = false;
   bool structureDirty = false;
   bool jointsDirty = false;

@@ -16,7 +16,14 @@ namespace platform::physics::internal {
 
 void WorldImpl::AddJoint(Joint& j) {
   if (j.slot_) return;
-  auto slot = std::make_unique<JointSlot>();
+  std::unique_ptr<JointSlot> slot;
+  if (!spareJointSlots.empty()) {
+    slot = std::move(spareJointSlots.back());
+    spareJointSlots.pop_back();
+    *slot = JointSlot{};
+  } else {
+    slot = std::make_unique<JointSlot>();
+  }
   slot->world = this;
   slot->joint = &j;
   j.slot_ = slot.get();
@@ -29,7 +36,9 @@ void WorldImpl::RemoveJoint(Joint& j) {
   if (!s) return;
   DestroyJoint(*s);
   j.slot_ = nullptr;
-  jointSlots.erase(std::find_if(jointSlots.begin(), jointSlots.end(), [&](auto& p) { return p.get() == s; }));
+  auto at = std::find_if(jointSlots.begin(), jointSlots.end(), [&](auto& p) { return p.get() == s; });
+  spareJointSlots.push_back(std::move(*at));
+  jointSlots.erase(at);
 }
 
 void WorldImpl::JointChanged(Joint& j) {

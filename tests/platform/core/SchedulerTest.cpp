@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "tests/platform/core/Recorder.h"
@@ -24,6 +25,13 @@ class Scheduling : public testing_support::TestWorld {
       if (j.Count("r.ping") > 0) return Time::unscaledTime() - start;
     }
     return -1;
+  }
+  // The journal's calls, in order (without the frame hooks).
+  std::vector<std::string> Pings() const {
+    std::vector<std::string> out;
+    for (const auto& line : j.lines)
+      if (line.ends_with(".ping")) out.push_back(line);
+    return out;
   }
   HookJournal j;
 };
@@ -145,6 +153,36 @@ TEST_F(Scheduling, ACallMadeDuringThePassWaitsForTheNextFrame) {
   c.Invoke("Again", 0.0f);
   Step(3);
   EXPECT_EQ(c.calls, 3);
+}
+
+// Calls that ran or were cancelled give their places to new ones; calls due
+// together still run in the order they were made, and a cancelled call never
+// runs the call that took its place.
+TEST_F(Scheduling, ReusedPlacesKeepTheOrderOfSchedulingAndDropCancelledCalls) {
+  std::vector<Recorder*> r;
+  for (const char* name : {"a", "b", "c", "d"}) r.push_back(&MakeRecorder(name));
+  struct Round {
+    std::vector<int> order;  // recorders scheduled, in this order, all due together
+    std::vector<std::string> expected;
+  };
+  for (const Round& round :
+       {Round{{0, 1, 2}, {"a.ping", "b.ping", "c.ping"}}, Round{{2, 0, 3, 1}, {"c.ping", "a.ping", "d.ping", "b.ping"}},
+        Round{{3, 2, 1, 0}, {"d.ping", "c.ping", "b.ping", "a.ping"}}}) {
+    j.lines.clear();
+    for (int i : round.order) r[static_cast<size_t>(i)]->Invoke("Ping", 0.1f);
+    StepSeconds(0.2, 0.01f);
+    EXPECT_EQ(Pings(), round.expected);
+  }
+  j.lines.clear();
+  r[0]->Invoke("Ping", 0.1f);
+  r[0]->CancelInvoke("Ping");
+  r[1]->Invoke("Ping", 0.1f);  // takes the cancelled call's place, due at the same time
+  r[2]->InvokeRepeating("Ping", 0.1f, 0.1f);
+  r[2]->CancelInvoke();
+  r[3]->Invoke("Ping", 0.1f);
+  StepSeconds(0.35, 0.01f);
+  EXPECT_EQ(Pings(), (std::vector<std::string>{"b.ping", "d.ping"}));
+  EXPECT_FALSE(r[1]->IsInvoking());
 }
 
 TEST_F(Scheduling, SendMessageReachesEveryComponentWithTheMethod) {

@@ -1,6 +1,7 @@
 // Bodies through the engine: velocities and force modes, torques in local
 // axes, teleports, kinematic pushing, activation and re-parenting, scene
 // loads, and a ragdoll chain that falls and settles.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Engine.h"
@@ -386,6 +387,47 @@ TEST_F(PhysicsBodyTest, AStepAfterQuietStepsMeetsEveryChangeOfTheStandingWorld) 
       EXPECT_LT(crate.transform().position().y, -1.0f) << c.change;
     else
       EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f) << c.change;
+  }
+}
+
+}  // namespace
+}  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// The world keeps the records of objects switched off for the next ones
+// switched on, whatever their kind: after rounds of switching a trigger
+// volume, a standing box and a two-part body off and on again in changing
+// orders, the body still falls onto the box, the volume still reports it and
+// Bullet holds exactly the objects it held at the start.
+TEST_F(PhysicsBodyTest, ObjectsSwitchedOffAndOnInAnyOrderKeepTheirPhysics) {
+  GameObject& ground = Box("ground", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
+  GameObject& zone = Trigger("zone", Vec3(0, 1, 0), Vec3(4, 2, 4));
+  auto& seen = zone.AddComponent<Recorder>();
+  ph::Rigidbody& crate = Body("crate", Vec3(0, 3, 0));
+  GameObject& bumper = Box("bumper", Vec3(0.8f, 3, 0));
+  bumper.transform().SetParent(&crate.transform());
+  Physics::SyncTransforms();
+  const int objects = world().objectCount();
+  GameObject* all[] = {&ground, &zone, &crate.gameObject()};
+  const int orders[][3] = {{2, 1, 0}, {1, 0, 2}, {0, 2, 1}, {2, 0, 1}};
+  for (const auto& order : orders) {
+    SCOPED_TRACE(testing::Message() << "switched on in the order " << order[0] << order[1] << order[2]);
+    for (GameObject* o : all) o->SetActive(false);
+    Physics(2);
+    crate.transform().SetPosition(Vec3(0, 3, 0));
+    crate.transform().SetRotation(Quat(1, 0, 0, 0));
+    crate.SetVelocity(Vec3(0));
+    crate.SetAngularVelocity(Vec3(0));
+    seen.events.clear();
+    for (int i : order) all[i]->SetActive(true);
+    crate.WakeUp();  // it went to sleep resting in the last round, and keeps that
+    Physics(150);
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f);
+    EXPECT_NE(std::find(seen.events.begin(), seen.events.end(), "enter crate"), seen.events.end());
+    Physics::SyncTransforms();
+    EXPECT_EQ(world().objectCount(), objects);
   }
 }
 
