@@ -40,6 +40,10 @@ struct Renderer::Impl {
   GLuint fbo = 0, colorRb = 0, depthRb = 0;
   GLuint resolveFbo = 0, resolveRb = 0;
   int width = 0, height = 0, samples = 0;
+  // The context's most samples, read once: in the browser a glGet in a frame
+  // run after the context was lost, before its event came, leaves an error
+  // flag the next context's renderer would read as its own.
+  int maxSamples = 0;
   GLuint shadowFbo = 0, shadowTex = 0;
   int shadowSize = 0;
   GLuint emptyVao = 0;
@@ -115,9 +119,7 @@ void Renderer::Impl::Destroy() {
 }
 
 void Renderer::Impl::EnsureTarget(int w, int h, int wantedSamples) {
-  GLint maxSamples = 0;
-  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  int n = std::clamp(wantedSamples, 0, static_cast<int>(maxSamples));
+  int n = std::clamp(wantedSamples, 0, maxSamples);
   if (n == 1) n = 0;
   if (fbo && w == width && h == height && n == samples) return;
   if (!fbo) {
@@ -345,6 +347,9 @@ std::unique_ptr<Renderer> Renderer::Create(Window& window) {
     impl->Destroy();
     return nullptr;
   }
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  impl->maxSamples = maxSamples;
   const char* glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   core::Log::Line(std::string("Renderer: ") + (glRenderer ? glRenderer : "unknown GL") + (gles ? " (GLES)" : ""));
   return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
@@ -467,7 +472,10 @@ void Renderer::EndFrame() {
   // there errors are read now and then; they stay set until read.
   if (!r.errorLogged && r.framesEnded++ % kFramesPerErrorCheck == 0) {
     GLenum error = glGetError();
-    if (error != GL_NO_ERROR) {
+    // A lost context answers with its own flag once; its event follows, and
+    // drawing waits for the context to come back (RenderSystem).
+    constexpr GLenum kContextLost = 0x9242;
+    if (error != GL_NO_ERROR && error != kContextLost) {
       core::Log::Line("Renderer: GL error " + std::to_string(error) + " in this frame (reported once)");
       r.errorLogged = true;
     }
