@@ -1,14 +1,19 @@
 // What the page and its browser test may read from the running game, the way
 // the end-to-end bot reads it natively: the active scene, where a named
 // widget is on the canvas, whether a named toggle is on, where a named
-// object stands and which way it faces, where the objects of a tag stand.
-// Exported to
+// object stands and which way it faces, where the objects of a tag stand,
+// where the car the player drives stands and which way it faces,
+// and the game's clock (game seconds and frames), by which the test judges
+// its waits: a page beside a loaded machine gets few frames a second, and
+// the game's time then runs slower than the wall clock. Exported to
 // JavaScript (Module._citygame_*); read only, and only in the browser build.
 #include <emscripten.h>
 
 #include <cstdio>
 #include <string>
 
+#include "game/vehicles/MobileInputGet.h"
+#include "game/world/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -98,5 +103,26 @@ EMSCRIPTEN_KEEPALIVE const char* citygame_tagged_poses(const char* tag) {
     text += Pose(*object);
   }
   return Answer(std::move(text));
+}
+
+// Seconds of game time since the start: scaled by the game's time scale (slow
+// motion), standing still while the game is paused; -1 before the first scene.
+EMSCRIPTEN_KEEPALIVE double citygame_game_seconds() {
+  if (!platform::core::Engine::HasCurrent()) return -1;
+  return platform::core::Engine::Current().time().time;
+}
+
+// Frames the game has run since the start; -1 before the first scene.
+EMSCRIPTEN_KEEPALIVE double citygame_frame_count() {
+  if (!platform::core::Engine::HasCurrent()) return -1;
+  return static_cast<double>(platform::core::Engine::Current().time().frameCount);
+}
+
+// The pose of the car the player drives ("x y z fx fy fz rx ry rz", as
+// citygame_object_pose), or "" while the player is on foot.
+EMSCRIPTEN_KEEPALIVE const char* citygame_driven_car_pose() {
+  auto* world = game::world::GameManager::Instance();
+  auto* car = world && world->InTheCar ? world->carToDrive.get() : nullptr;
+  return Answer(car ? Pose(car->gameObject()) : "");
 }
 }

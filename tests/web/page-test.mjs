@@ -24,6 +24,8 @@ for (const [need, why] of [[join(pageDir, 'citygame.wasm'), 'no web build (scrip
 }
 const {default: puppeteer} = await import('puppeteer-core');
 const {checkPicture, startServer} = await import('./page-tools.mjs');
+const {gameWait, gameWaitFor, sleep} = await import('./game-clock.mjs');
+const {driveAnOrderedCar} = await import('./car-drive.mjs');
 const width = 1280;
 const height = 720;
 
@@ -36,7 +38,6 @@ function check(name, ok, detail = '') {
   return ok;
 }
 
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 // Evaluates `probe(arg)` in the page through the DevTools protocol itself:
 // unlike page.evaluate it does not count as a user gesture, so the page's
 // sound stays held back until a real touch.
@@ -86,6 +87,12 @@ function installReaders() {
       const text = Module.ccall('citygame_object_pose', 'string', ['string'], [name]);
       return text ? cg.readPose(text) : null;
     },
+    // The pose of the car the player drives, or null on foot.
+    drivenCar: () => {
+      if (!running()) return null;
+      const text = Module.ccall('citygame_driven_car_pose', 'string', [], []);
+      return text ? cg.readPose(text) : null;
+    },
     // The poses of every active object with the tag.
     tagged: (tag) => {
       if (!running()) return [];
@@ -100,148 +107,15 @@ function installReaders() {
     audio: () => (running() && Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'),
     // 1 or 0 for the named toggle, -1 while it is not shown.
     toggle: (name) => (running() ? Module.ccall('citygame_toggle_on', 'number', ['string'], [name]) : -1),
+    // The game's clock: game seconds (scaled, still while paused) and frames run.
+    gameSeconds: () => (running() ? Module._citygame_game_seconds() : -1),
+    frames: () => (running() ? Module._citygame_frame_count() : -1),
   };
 }
 const widgetCentre = (name) => window.cg.widget(name);
+
 const objectPosition = (name) => window.cg.position(name);
 const sceneIndex = () => window.cg.sceneIndex();
-
-// The nearest car door to the player (or, while the player drives, to the
-// point `near`): {p, f, r} (the door turns with its car; its outside is the
-// car's left, -r).
-async function nearestDoor(page, near) {
-  return page.evaluate((at) => {
-    const me = cg.pose('Player');
-    const from = at || (me && me.p);
-    if (!from) return null;
-    const far = (d) => Math.hypot(d.p[0] - from[0], d.p[2] - from[2]);
-    return cg.tagged('CDoor').sort((a, b) => far(a) - far(b))[0] || null;
-  }, near || null);
-}
-
-// The player walks where it faces (the joystick pushed up) and turns with the
-// view: a finger dragged across the look area, sideways by the pixels that
-// turn the body by the angle still missing (measured on the first drag).
-const look = {x: width * 0.75, y: height * 0.45, degreesPerPixel: 0};
-function bearing(me, to) {
-  const dx = to[0] - me.p[0], dz = to[2] - me.p[2];
-  const ahead = dx * me.f[0] + dz * me.f[2], aside = dx * me.r[0] + dz * me.r[2];
-  return {degrees: (Math.atan2(aside, ahead) * 180) / Math.PI, metres: Math.hypot(dx, dz)};
-}
-async function turnTowards(page, to) {
-  for (let i = 0; i < 8; i++) {
-    const me = await page.evaluate(() => cg.pose('Player'));
-    if (!me) return false;
-    const off = bearing(me, to).degrees;
-    if (Math.abs(off) < 8) return true;
-    const pixels = look.degreesPerPixel ? Math.max(-250, Math.min(250, off / look.degreesPerPixel)) : 60;
-    const finger = await page.touchscreen.touchStart(look.x, look.y);
-    for (let step = 1; step <= 5; step++) {
-      await finger.move(look.x + (pixels * step) / 5, look.y);
-      await sleep(40);
-    }
-    await finger.end();
-    await sleep(400);  // the body follows the view
-    const after = bearing(await page.evaluate(() => cg.pose('Player')), to).degrees;
-    const turned = off - after;
-    if (process.env.WEB_TEST_TRACE) console.error(`turn ${off.toFixed(1)} by ${pixels.toFixed(0)} px -> ${after.toFixed(1)}`);
-    if (Math.abs(turned) > 1 && Math.abs(pixels) > 0) look.degreesPerPixel = turned / pixels;
-  }
-  return false;
-}
-// Turns to `target()` and walks to it in short pushes of the joystick until
-// `arrived()` or `seconds` pass.
-async function walkTowards(page, stick, target, arrived, seconds) {
-  const end = Date.now() + seconds * 1000;
-  while (Date.now() < end) {
-    if (await arrived()) return true;
-    const to = await target();
-    if (!to) return false;
-    await turnTowards(page, to);
-    const finger = await page.touchscreen.touchStart(stick.x, stick.y);
-    await finger.move(stick.x, stick.y - stick.h * 0.2);
-    await finger.move(stick.x, stick.y - stick.h * 0.4);
-    const me = await page.evaluate(() => cg.pose('Player'));
-    const metres = me ? bearing(me, to).metres : 1;
-    for (let t = 0; t < Math.min(1500, metres * 200) && !(await arrived()); t += 50) await sleep(50);
-    await finger.end();
-    if (process.env.WEB_TEST_TRACE) console.error(`walked towards ${to.map((v) => v.toFixed(1))}: ${JSON.stringify((await page.evaluate(() => cg.pose('Player')))?.p)}`);
-  }
-  return arrived();
-}
-
-// A car ordered through the phone, walked to by the joystick, entered by the
-// drive button, driven by the on-screen pedal (the steer buttons show in the
-// browser: it has no tilt sensor), left again.
-async function driveAnOrderedCar(page, tap) {
-  // The car arrives a few metres ahead of the player: turned round, that is
-  // the street just walked, clear of the houses.
-  const me = await page.evaluate(() => cg.pose('Player'));
-  await turnTowards(page, [me.p[0] - me.f[0] * 10, 0, me.p[2] - me.f[2] * 10]);
-  const doorsBefore = (await page.evaluate(() => cg.tagged('CDoor'))).length;
-  await tap('PhoneButton');
-  const app = await waitFor(page, widgetCentre, 20, 'App Phone Cars');
-  check('the phone opens by touch', app);
-  if (!app) return;
-  await sleep(1500);  // the phone slides in
-  await tap('App Phone Cars');
-  await waitFor(page, widgetCentre, 20, 'Car Phone Car Lambo');
-  await sleep(500);
-  await tap('Car Phone Car Lambo');
-  const delivered = await waitFor(page, (n) => cg.tagged('CDoor').length > n, 30, doorsBefore);
-  check('a car ordered through the phone arrives', delivered);
-  await tap('PhoneButton');  // the phone slides away
-  await sleep(2500);  // the car drops and settles
-  if (!delivered) return;
-
-  // Walk round to the door's outside, then into it, until the drive button shows.
-  const stick = await waitFor(page, widgetCentre, 10, 'Joystick');
-  const driveShown = () => page.evaluate(widgetCentre, 'DriveButton');
-  const outside = async () => {
-    const door = await nearestDoor(page);
-    return door && [door.p[0] - door.r[0] * 2.0, 0, door.p[2] - door.r[2] * 2.0];
-  };
-  const near = async () => {
-    const [me, spot] = [await page.evaluate(() => cg.pose('Player')), await outside()];
-    return (await driveShown()) || (me && spot && Math.hypot(spot[0] - me.p[0], spot[2] - me.p[2]) < 0.8);
-  };
-  await walkTowards(page, stick, outside, near, 45);
-  // The walk may carry the player through the door's volume: back to it, and
-  // the drive button tapped the moment it shows.
-  let atDoor = null;
-  for (let tries = 0; tries < 4 && !atDoor; tries++) {
-    await walkTowards(page, stick, async () => (await nearestDoor(page))?.p, driveShown, 20);
-    atDoor = await driveShown();
-  }
-  const [meAtEnd, doorAtEnd] = [await page.evaluate(() => cg.pose('Player')), await nearestDoor(page)];
-  check('walking up to the car by the joystick shows the drive button', atDoor,
-      atDoor ? '' : `player at ${meAtEnd && meAtEnd.p.map((v) => v.toFixed(1))}, door at ${doorAtEnd && doorAtEnd.p.map((v) => v.toFixed(1))}`);
-  if (!atDoor) return;
-  await page.touchscreen.tap(atDoor.x, atDoor.y);
-  const pedal = await waitFor(page, widgetCentre, 10, 'Pedal');
-  check('the drive button gets in', pedal);
-  if (!pedal) return;
-
-  // The pedal held drives the car.
-  const steer = await page.evaluate(widgetCentre, 'Steer Left');
-  check('the steer buttons show in the browser', steer);
-  // The car is followed by its door, read often enough that the nearest door
-  // to where it was is still its own (the street's traffic passes close by).
-  const start = await nearestDoor(page, doorAtEnd.p);
-  const gas = await page.touchscreen.touchStart(pedal.x, pedal.y);
-  let door = start;
-  for (const end = Date.now() + 3000; Date.now() < end;) {
-    await sleep(100);
-    door = (await nearestDoor(page, door.p)) || door;
-  }
-  const driven = Math.hypot(door.p[0] - start.p[0], door.p[2] - start.p[2]);
-  check('the on-screen pedal drives the car', driven > 3.0, `${driven.toFixed(2)} m in 3 s`);
-  await gas.end();
-  await sleep(2000);
-  await tap('DriveButton');
-  const onFoot = await waitFor(page, widgetCentre, 10, 'Joystick');
-  check('the drive button gets out again', onFoot);
-}
 
 // The browser takes the WebGL context away (as a phone does with a tab in the
 // background) and gives it back: the game goes on without drawing, then
@@ -258,21 +132,45 @@ async function loseAndRestoreTheContext(page) {
   check('the page can lose its WebGL context', lost);
   if (!lost) return;
   const paused = await waitFor(page, said, 10, 'the GL context is lost');
-  const frames = () => page.evaluate(() => Number(Module.ccall('citygame_frame_report', 'string', [], []).split(' ')[1]));
-  await frames();
-  await sleep(1000);
-  const framesWhileLost = await frames();
+  const clock = () => page.evaluate(() => [cg.frames(), cg.gameSeconds()]);
+  const [framesBefore, secondsBefore] = await clock();
+  await waitFor(page, (from) => cg.gameSeconds() - from >= 1, 60, secondsBefore);
+  const [framesAfter, secondsAfter] = await clock();
   const scene = await page.evaluate(sceneIndex);
-  check('the game stops drawing and goes on while the context is lost', paused && framesWhileLost > 0 && scene === 3,
-      `${framesWhileLost} frames in 1 s, scene ${scene}`);
+  check('the game stops drawing and goes on while the context is lost',
+      paused && framesAfter > framesBefore && secondsAfter - secondsBefore >= 1 && scene === 3,
+      `${framesAfter - framesBefore} frames in ${(secondsAfter - secondsBefore).toFixed(2)} game-s, scene ${scene}`);
   await page.evaluate(() => window.cgLoseContext.restoreContext());
   const back = await waitFor(page, said, 10, 'the GL context is back; everything');
   check('the renderer is made again when the context comes back', back);
-  await sleep(2000);
+  await gameWait(page, 2.0);
   const shot = await page.screenshot({encoding: 'base64'});
   if (process.env.WEB_TEST_PICTURES) writeFileSync(join(process.env.WEB_TEST_PICTURES, 'restored.png'), shot, 'base64');
   const picture = await checkPicture(page, shot, {x: width / 2, y: height / 2, w: 10, h: 10});
   check('the city is drawn again after the context is restored', picture.colours > 200, `${picture.colours} colours`);
+  // The new renderer reads GL's error flag at the end of its first frame.
+  const glError = await page.evaluate(() => Module.logLines.find((line) => line.includes('GL error')) || '');
+  check('no GL error is logged, before or after the context comes back', !glError, glError);
+}
+
+// Without WebGL 2 the page says what the browser lacks instead of the game.
+async function noWebGl2Message(browser) {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+    };
+  });
+  await page.goto(server.url, {waitUntil: 'load'});
+  const shown = await page.evaluate(() => ({
+    problem: !document.getElementById('problem').hidden && document.getElementById('problem-text').textContent,
+    loading: !document.getElementById('loading').hidden,
+    started: Boolean(window.Module && Module.calledRun),
+  }));
+  check('without WebGL 2 the page says so and starts nothing', shown.problem && shown.problem.includes('WebGL 2') &&
+      !shown.loading && !shown.started, JSON.stringify(shown));
+  await page.close();
 }
 
 const server = await startServer(pageDir);
@@ -289,6 +187,7 @@ const browser = await puppeteer.launch({
 });
 const logs = [];
 try {
+  await noWebGl2Message(browser);
   const page = await browser.newPage();
   await page.setViewport({width, height, hasTouch: true});
   await page.evaluateOnNewDocument(installReaders);
@@ -303,7 +202,7 @@ try {
   // The browser holds the sound back until the player touches the page.
   const audioBefore = await quietEvaluate(page, () => cg.audio());
   await waitFor(page, () => document.getElementById('loading').hidden, 30);
-  await sleep(1500);
+  await gameWait(page, 1.5);
   // Where the button is now: the layout follows the canvas once the page has its size.
   const playNow = await page.evaluate(widgetCentre, 'PlayButton');
   const menuShot = await page.screenshot({encoding: 'base64'});
@@ -339,7 +238,7 @@ try {
   const inCity = await waitFor(page, () => cg.sceneIndex() === 3 && cg.position('Player'), 240);
   check('a tap on Play reaches the city', inCity, 'scene ' + (await page.evaluate(sceneIndex)));
   if (!inCity) throw new Error('no city');
-  await sleep(1500);
+  await gameWait(page, 1.5);
   // A new player meets the tutorial first.
   if (await page.evaluate(widgetCentre, 'TutorialClose')) await tap('TutorialClose');
   const stick = await waitFor(page, widgetCentre, 30, 'Joystick');
@@ -353,13 +252,19 @@ try {
     await page.touchscreen.touchMove(stick.x, stick.y - (stick.h * 0.45 * i) / 10);
     await sleep(30);
   }
-  await sleep(2500);
+  // Ten metres along the street from where the player starts, or three game
+  // seconds: further on the street has shops one can walk into.
+  const tenMetresFrom = (start) => {
+    const p = cg.position('Player');
+    return p && Math.hypot(p[0] - start[0], p[2] - start[2]) >= 10;
+  };
+  await gameWaitFor(page, tenMetresFrom, 3, before);
   await page.touchscreen.touchEnd();
   const after = await page.evaluate(objectPosition, 'Player');
   const walked = Math.hypot(after[0] - before[0], after[2] - before[2]);
   check('the joystick walks the player', walked > 1.0, `${walked.toFixed(2)} m`);
 
-  await driveAnOrderedCar(page, tap);
+  await driveAnOrderedCar(page, {tap, check, width, height});
   await loseAndRestoreTheContext(page);
 
   // After a reload the stored setting is still there.
