@@ -210,15 +210,21 @@ void WorldImpl::BuildEntry(BodyEntry& e) {
   e.needsBuild = false;
   e.needsReadd = false;
   RemoveFromWorld(e);
-  // Keep the old shapes until the body points at the new ones.
-  auto oldShapes = std::move(e.shapes);
-  auto oldMeshes = std::move(e.meshes);
-  auto oldVerts = std::move(e.meshVertices);
-  auto oldIdx = std::move(e.meshIndices);
-  e.shapes.clear();
-  e.meshes.clear();
-  e.meshVertices.clear();
-  e.meshIndices.clear();
+  // Keep the old shapes until the body points at the new ones (in kept
+  // lists, whose storage the entry takes in turn).
+  struct Old {
+    BuildLists& lists;
+    ~Old() {
+      lists.meshIndices.clear();
+      lists.meshVertices.clear();
+      lists.meshes.clear();
+      lists.shapes.clear();
+    }
+  } old{oldBuild};
+  old.lists.shapes.swap(e.shapes);
+  old.lists.meshes.swap(e.meshes);
+  old.lists.meshVertices.swap(e.meshVertices);
+  old.lists.meshIndices.swap(e.meshIndices);
   e.shape = nullptr;
 
   btTransform pose;

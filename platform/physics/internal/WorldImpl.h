@@ -189,6 +189,13 @@ class WorldImpl {
   std::vector<std::unique_ptr<ColliderSlot>> spareColliderSlots;
   std::vector<std::unique_ptr<JointSlot>> spareJointSlots;
   std::vector<std::unique_ptr<BodyEntry>> spareEntries;
+  // BuildEntry's hold of an entry's old shapes while it builds the new ones.
+  struct BuildLists {
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btTriangleIndexVertexArray>> meshes;
+    std::vector<std::vector<btVector3>> meshVertices;
+    std::vector<std::vector<int>> meshIndices;
+  } oldBuild;
   bool entriesDirty = false;
   bool structureDirty = false;
   bool jointsDirty = false;
