@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/ComponentType.h"
+#include "platform/core/FreeSlots.h"
 #include "platform/core/Log.h"
 
 namespace platform::core {
@@ -18,14 +19,7 @@ void CallScheduler::Schedule(Component& c, std::string_view method, double delay
     return;
   }
   if (c.IsDestroyed()) return;
-  uint32_t slot;
-  if (!freeSlots_.empty()) {
-    slot = freeSlots_.back();
-    freeSlots_.pop_back();
-  } else {
-    slot = static_cast<uint32_t>(slots_.size());
-    slots_.emplace_back();
-  }
+  const uint32_t slot = TakeSlot(slots_, freeSlots_);
   const uint64_t id = nextId_++;
   const double due = time_.time + std::max(delay, 0.0);
   slots_[slot] = Call{id, &c, invoker, due, period, 0, 0};

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/FreeSlots.h"
 #include "platform/core/Log.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/navigation/detail/NavNative.h"
@@ -132,14 +133,7 @@ int NavCrowd::PlacedAgentCount() const {
 // ---------------------------------------------------------------- slots
 
 int NavCrowd::Register(NavAgent& agent) {
-  int slot;
-  if (!freeSlots.empty()) {
-    slot = freeSlots.back();
-    freeSlots.pop_back();
-  } else {
-    slot = static_cast<int>(slots.size());
-    slots.emplace_back();
-  }
+  const int slot = core::TakeSlot(slots, freeSlots);
   AgentSlot& s = slots[static_cast<size_t>(slot)];
   s = AgentSlot{};
   s.agent = core::RefTo(&agent);

@@ -1,6 +1,7 @@
 #include "platform/render/RendererTable.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/FreeSlots.h"
 #include "platform/render/MeshRenderer.h"
 
 #include <algorithm>
@@ -13,13 +14,7 @@ uint32_t RendererTable::RecordFor(core::Transform& t) {
     ++records_[key].users;
     return key;
   }
-  if (!freeRecords_.empty()) {
-    key = freeRecords_.back();
-    freeRecords_.pop_back();
-  } else {
-    key = static_cast<uint32_t>(records_.size());
-    records_.emplace_back();
-  }
+  key = core::TakeSlot(records_, freeRecords_);
   records_[key] = {&t, 1, 0};
   t.TrackMoves(key);
   return key;
